@@ -1,0 +1,50 @@
+#include "engine/core/ComponentType.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+
+namespace engine {
+namespace {
+std::map<std::string, ComponentType*, std::less<>>& Names() {
+    static std::map<std::string, ComponentType*, std::less<>> names;
+    return names;
+}
+}  // namespace
+
+const FieldInfo* ComponentType::FindField(std::string_view fieldName) const {
+    for (const FieldInfo& f : fields) {
+        if (f.name == fieldName) return &f;
+    }
+    return nullptr;
+}
+
+const ComponentType* ComponentType::Find(std::string_view name) {
+    auto it = Names().find(name);
+    return it == Names().end() ? nullptr : it->second;
+}
+
+void ComponentType::RegisterName(ComponentType& type, std::string name) {
+    type.name = name;
+    Names()[std::move(name)] = &type;
+}
+
+std::vector<const ComponentType*> ComponentType::Registered() {
+    std::vector<const ComponentType*> out;
+    for (const auto& [name, type] : Names()) out.push_back(type);
+    return out;
+}
+
+std::string DemangledName(const std::type_info& info) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(info.name(), nullptr, nullptr, &status), std::free);
+    std::string out = (status == 0 && name) ? name.get() : info.name();
+    // Types are known by their unqualified name ("engine::Camera" -> "Camera").
+    const size_t cut = out.rfind("::");
+    return cut == std::string::npos ? out : out.substr(cut + 2);
+}
+
+}  // namespace engine

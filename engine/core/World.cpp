@@ -1,0 +1,464 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/tween/TweenManager.h"
+
+namespace engine {
+
+// ---------------------------------------------------------------------------------------------
+// Construction and teardown
+// ---------------------------------------------------------------------------------------------
+
+World::World()
+    : routines_(std::make_unique<RoutineScheduler>()),
+      tweens_(std::make_unique<TweenManager>()),
+      scenes_(std::make_unique<SceneManager>(*this)) {
+    previous_ = current_;
+    current_ = this;
+    for (auto& list : lists_) list.reserve(1024);
+}
+
+World::~World() {
+    tearingDown_ = true;
+    // Objects first (their OnDestroy may still talk to services), then routines and tweens.
+    while (!roots_.empty()) DestroyNow(*roots_.back());
+    while (!templates_.empty()) DestroyNow(*templates_.back());
+    routines_->StopAll();
+    tweens_->KillAll();
+    scenes_.reset();
+    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
+    if (current_ == this) current_ = previous_;
+}
+
+void World::Guarded(const char* what, const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Log::Error(std::string(what) + " failed: " + e.what());
+    } catch (...) {
+        Log::Error(std::string(what) + " failed with a non-standard exception");
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Objects
+// ---------------------------------------------------------------------------------------------
+
+GameObject* World::CreateObject(std::string name, GameObject* parent) {
+    auto* object = new GameObject(*this, std::move(name));
+    if (parent) {
+        object->parent_ = parent;
+        parent->children_.push_back(object);
+    } else {
+        roots_.push_back(object);
+    }
+    RefreshActive(*object);
+    return object;
+}
+
+GameObject* World::CreateTemplateRoot(std::string name) {
+    auto* object = new GameObject(*this, std::move(name));
+    object->isTemplateRoot_ = true;
+    templates_.push_back(object);
+    return object;
+}
+
+void World::AddRoot(GameObject& object) { roots_.push_back(&object); }
+
+void World::RemoveRoot(GameObject& object) {
+    auto it = std::find(roots_.begin(), roots_.end(), &object);
+    if (it != roots_.end()) roots_.erase(it);
+}
+
+void World::DontDestroyOnLoad(GameObject* object) {
+    if (object) object->Root()->persistent_ = true;
+}
+
+GameObject* World::FindObject(std::string_view name) const {
+    for (GameObject* root : roots_) {
+        if (!root->ActiveInHierarchy()) continue;
+        if (root->Name() == name) return root;
+        GameObject* found = nullptr;
+        root->VisitSubtree(false, [&](const GameObject& o) {
+            if (o.Name() == name) found = const_cast<GameObject*>(&o);
+            return found == nullptr;
+        });
+        if (found) return found;
+    }
+    return nullptr;
+}
+
+void World::DestroySceneObjects() {
+    std::vector<GameObject*> doomed;
+    for (GameObject* root : roots_) {
+        if (!root->persistent_) doomed.push_back(root);
+    }
+    for (GameObject* root : doomed) {
+        if (ObjectTable().IsValid(root->Id())) DestroyNow(*root);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Activation and the component lifecycle
+// ---------------------------------------------------------------------------------------------
+
+void World::RefreshActive(GameObject& object) {
+    const bool parentActive = object.parent_ ? object.parent_->activeInHierarchy_
+                                             : !object.isTemplateRoot_;
+    const bool should = object.activeSelf_ && parentActive && !object.isTemplateRoot_;
+    if (should == object.activeInHierarchy_) return;
+    if (should) {
+        OnHierarchyActivated(object);
+    } else {
+        OnHierarchyDeactivated(object);
+    }
+}
+
+void World::OnHierarchyActivated(GameObject& object) {
+    object.activeInHierarchy_ = true;
+    // Index loops: a callback may add components or children while we walk.
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+        if (!object.activeInHierarchy_) return;  // deactivated by one of its own callbacks
+        AwakeAndEnable(*object.components_[i]);
+    }
+    for (size_t i = 0; i < object.children_.size(); ++i) {
+        if (!object.activeInHierarchy_) return;
+        GameObject& child = *object.children_[i];
+        if (child.activeSelf_ && !child.activeInHierarchy_) OnHierarchyActivated(child);
+    }
+}
+
+void World::OnHierarchyDeactivated(GameObject& object) {
+    object.activeInHierarchy_ = false;
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
+        routines_->StopAllOf(c);
+        if (c.live_) {
+            ComponentStoppedLive(c);
+            Guarded("OnDisable", [&c] { c.OnDisable(); });
+        }
+    }
+    for (size_t i = 0; i < object.children_.size(); ++i) {
+        GameObject& child = *object.children_[i];
+        if (child.activeInHierarchy_) OnHierarchyDeactivated(child);
+    }
+}
+
+void World::AwakeAndEnable(Component& c) {
+    if (c.destroyed_) return;
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        Guarded("Awake", [&c] { c.Awake(); });
+    }
+    if (c.destroyed_ || !c.enabled_ || c.live_ || !c.owner_->activeInHierarchy_) return;
+    ComponentBecameLive(c);
+    Guarded("OnEnable", [&c] { c.OnEnable(); });
+    if (!c.started_) pendingStarts_.emplace_back(&c);
+}
+
+void World::ComponentBecameLive(Component& c) {
+    c.live_ = true;
+    const uint32_t mask = c.type_->callbacks;
+    static constexpr uint32_t kBits[kListCount] = {kCallbackUpdate, kCallbackFixedUpdate,
+                                                   kCallbackLateUpdate};
+    for (int l = 0; l < kListCount; ++l) {
+        if (mask & kBits[l]) {
+            c.dispatchIndex_[l] = static_cast<int>(lists_[l].size());
+            lists_[l].push_back(&c);
+        }
+    }
+}
+
+void World::ComponentStoppedLive(Component& c) {
+    c.live_ = false;
+    for (int l = 0; l < kListCount; ++l) {
+        if (c.dispatchIndex_[l] >= 0) {
+            lists_[l][c.dispatchIndex_[l]] = nullptr;
+            c.dispatchIndex_[l] = -1;
+            listDirty_[l] = true;
+        }
+    }
+}
+
+void World::RunStarts() {
+    // Starts may create components that need starting too: loop until none are left.
+    while (!pendingStarts_.empty()) {
+        std::vector<Ref<Component>> batch;
+        batch.swap(pendingStarts_);
+        for (const Ref<Component>& ref : batch) {
+            Component* c = ref.Get();
+            if (!c || c->started_ || !c->live_) continue;
+            c->started_ = true;
+            Guarded("Start", [c] { c->Start(); });
+        }
+        if (pendingStarts_.empty()) {
+            batch.clear();
+            pendingStarts_.swap(batch);  // keep the capacity for the next frame
+            break;
+        }
+    }
+}
+
+void World::Dispatch(DispatchList list) {
+    std::vector<Component*>& items = lists_[list];
+    const size_t count = items.size();  // components added during the pass wait for next frame
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = items[i];
+        if (c == nullptr || !c->started_) continue;
+        try {
+            switch (list) {
+                case kUpdateList: c->Update(); break;
+                case kFixedList: c->FixedUpdate(); break;
+                case kLateList: c->LateUpdate(); break;
+                default: break;
+            }
+        } catch (const std::exception& e) {
+            static constexpr const char* kNames[kListCount] = {"Update", "FixedUpdate", "LateUpdate"};
+            Log::Error(std::string(kNames[list]) + " failed: " + e.what());
+        } catch (...) {
+            Log::Error("Frame callback failed with a non-standard exception");
+        }
+    }
+    if (listDirty_[list]) {
+        size_t out = 0;
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (Component* c = items[i]) {
+                c->dispatchIndex_[list] = static_cast<int>(out);
+                items[out++] = c;
+            }
+        }
+        items.resize(out);
+        listDirty_[list] = false;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Copying
+// ---------------------------------------------------------------------------------------------
+
+GameObject* World::CopyTree(const GameObject& original, GameObject* parent, RefRemap& remap,
+                            std::vector<GameObject*>& created) {
+    auto* copy = new GameObject(*this, original.name_);
+    copy->tag_ = original.tag_;
+    copy->activeSelf_ = original.activeSelf_;
+    copy->localPosition_ = original.localPosition_;
+    copy->localRotation_ = original.localRotation_;
+    copy->localScale_ = original.localScale_;
+    copy->parent_ = parent;
+    if (parent) parent->children_.push_back(copy);
+    remap.AddObject(original.Id(), copy);
+    created.push_back(copy);
+    for (const auto& c : original.components_) {
+        if (c->destroyed_) continue;
+        if (!c->type_->clone) {
+            Log::Error("Instantiate: component " + c->type_->name + " on '" + original.name_ +
+                       "' cannot be copied; left out");
+            continue;
+        }
+        std::unique_ptr<Component> clone = c->type_->clone(*c);
+        Component& raw = *clone;
+        raw.owner_ = copy;
+        raw.type_ = c->type_;
+        raw.id_ = ComponentTable().Add(&raw);
+        copy->components_.push_back(std::move(clone));
+        remap.AddComponent(c->Id(), &raw);
+    }
+    for (const GameObject* child : original.children_) CopyTree(*child, copy, remap, created);
+    return copy;
+}
+
+GameObject* World::Instantiate(const GameObject& original, GameObject* parent) {
+    RefRemap remap;
+    std::vector<GameObject*> created;
+    // Build the copy detached (no parent, not a root) so nothing wakes before references are set.
+    GameObject* copy = CopyTree(original, nullptr, remap, created);
+    for (GameObject* o : created) {
+        for (const auto& c : o->components_) {
+            for (const FieldInfo& f : c->type_->fields) {
+                if (f.remap) f.remap(*c, remap);
+            }
+        }
+    }
+    if (parent) {
+        copy->parent_ = parent;
+        parent->children_.push_back(copy);
+    } else {
+        roots_.push_back(copy);
+    }
+    RefreshActive(*copy);
+    return copy;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Destruction
+// ---------------------------------------------------------------------------------------------
+
+void World::Destroy(GameObject* object) {
+    if (!object || object->destroying_) return;
+    object->destroying_ = true;
+    pendingDestroys_.emplace_back(object);
+}
+
+void World::Destroy(GameObject* object, double seconds) {
+    if (!object) return;
+    if (seconds <= 0.0) return Destroy(object);
+    delayedDestroys_.push_back({ObjectRef(object), time_.time + seconds});
+}
+
+void World::DestroyImmediate(GameObject* object) {
+    if (object && ObjectTable().IsValid(object->Id())) DestroyNow(*object);
+}
+
+void World::Destroy(Component* component) {
+    if (component && !component->destroyed_) pendingComponentDestroys_.emplace_back(component);
+}
+
+void World::DestroyImmediate(Component* component) {
+    if (component && !component->destroyed_) DestroyComponentNow(*component);
+}
+
+void World::DestroyComponentNow(Component& c) {
+    c.destroyed_ = true;
+    routines_->StopAllOf(c);
+    if (c.live_) {
+        ComponentStoppedLive(c);
+        Guarded("OnDisable", [&c] { c.OnDisable(); });
+    }
+    if (c.awoken_) Guarded("OnDestroy", [&c] { c.OnDestroy(); });
+    ComponentTable().Remove(c.id_);
+    auto& list = c.owner_->components_;
+    auto it = std::find_if(list.begin(), list.end(), [&c](const auto& p) { return p.get() == &c; });
+    if (it != list.end()) list.erase(it);  // deletes c
+}
+
+void World::DestroyNow(GameObject& object) {
+    if (object.activeInHierarchy_) OnHierarchyDeactivated(object);
+    // OnDestroy of every awoken component, parents before children.
+    std::vector<GameObject*> subtree{&object};
+    for (size_t i = 0; i < subtree.size(); ++i) {
+        for (GameObject* child : subtree[i]->children_) subtree.push_back(child);
+    }
+    for (GameObject* o : subtree) {
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            if (c.destroyed_) continue;
+            c.destroyed_ = true;
+            routines_->StopAllOf(c);
+            if (c.awoken_) Guarded("OnDestroy", [&c] { c.OnDestroy(); });
+        }
+    }
+    // Detach, then free: handles read empty from here on.
+    if (object.parent_) {
+        auto& siblings = object.parent_->children_;
+        auto it = std::find(siblings.begin(), siblings.end(), &object);
+        if (it != siblings.end()) siblings.erase(it);
+        object.parent_ = nullptr;
+    } else if (object.isTemplateRoot_) {
+        auto it = std::find(templates_.begin(), templates_.end(), &object);
+        if (it != templates_.end()) templates_.erase(it);
+    } else {
+        RemoveRoot(object);
+    }
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+        GameObject* o = *it;
+        for (auto& c : o->components_) ComponentTable().Remove(c->id_);
+        o->components_.clear();
+        o->children_.clear();
+        delete o;
+    }
+}
+
+void World::FlushDestroys() {
+    if (!delayedDestroys_.empty()) {
+        for (size_t i = 0; i < delayedDestroys_.size();) {
+            if (delayedDestroys_[i].at <= time_.time) {
+                if (GameObject* o = delayedDestroys_[i].object.Get()) Destroy(o);
+                delayedDestroys_[i] = delayedDestroys_.back();
+                delayedDestroys_.pop_back();
+            } else {
+                ++i;
+            }
+        }
+    }
+    // OnDestroy may destroy more: walk by index while the lists grow.
+    for (size_t i = 0; i < pendingComponentDestroys_.size(); ++i) {
+        if (Component* c = pendingComponentDestroys_[i].Get()) DestroyImmediate(c);
+    }
+    pendingComponentDestroys_.clear();
+    for (size_t i = 0; i < pendingDestroys_.size(); ++i) {
+        if (GameObject* o = pendingDestroys_[i].Get()) DestroyNow(*o);
+    }
+    pendingDestroys_.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The frame
+// ---------------------------------------------------------------------------------------------
+
+int World::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
+    const int id = nextHookId_++;
+    hooks_.push_back({id, phase, std::move(hook)});
+    return id;
+}
+
+void World::RemovePhaseHook(int id) {
+    std::erase_if(hooks_, [id](const PhaseHook& h) { return h.id == id; });
+}
+
+void World::RunPhase(FramePhase phase) {
+    for (size_t i = 0; i < hooks_.size(); ++i) {
+        if (hooks_[i].phase != phase) continue;
+        try {
+            hooks_[i].hook();
+        } catch (const std::exception& e) {
+            Log::Error(std::string("Frame phase hook failed: ") + e.what());
+        }
+    }
+}
+
+void World::Step(double realDeltaSeconds) {
+    if (realDeltaSeconds < 0.0) realDeltaSeconds = 0.0;
+    scenes_->BeginFrame();
+
+    const double capped = std::min(realDeltaSeconds, static_cast<double>(time_.maximumDeltaTime));
+    const double scaled = capped * time_.timeScale;
+    time_.unscaledDeltaTime = static_cast<float>(realDeltaSeconds);
+    time_.deltaTime = static_cast<float>(scaled);
+    time_.realTime += realDeltaSeconds;
+    time_.time += scaled;
+
+    RunPhase(FramePhase::Input);
+    RunStarts();
+
+    // Fixed steps; the tolerance keeps a frame of exactly one step from rounding to zero or two.
+    fixedAccumulator_ += scaled;
+    const double step = time_.fixedDeltaTime;
+    while (step > 0.0 && fixedAccumulator_ >= step - 1e-9) {
+        fixedAccumulator_ -= step;
+        time_.inFixedStep = true;
+        time_.deltaTime = time_.fixedDeltaTime;
+        RunPhase(FramePhase::Physics);
+        Dispatch(kFixedList);
+        time_.inFixedStep = false;
+        time_.deltaTime = static_cast<float>(scaled);
+        RunStarts();
+    }
+    if (fixedAccumulator_ < 0.0) fixedAccumulator_ = 0.0;
+
+    Dispatch(kUpdateList);
+    routines_->Resume(time_.time, time_.realTime, time_.frameCount);
+    tweens_->Update(static_cast<float>(scaled), static_cast<float>(realDeltaSeconds));
+    RunPhase(FramePhase::Animation);
+    Dispatch(kLateList);
+    FlushDestroys();
+    RunPhase(FramePhase::Render);
+    ++time_.frameCount;
+}
+
+}  // namespace engine

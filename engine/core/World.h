@@ -1,0 +1,192 @@
+#pragma once
+// The world: every scene object, the frame loop and the services systems hang on it.
+//
+// One frame (World::Step), in this order:
+//   1. scene switch requested last frame takes effect
+//   2. input hooks
+//   3. Start of components that became live since the last frame
+//   4. fixed physics steps (0.02 s of game time each, capped): physics hooks, then FixedUpdate
+//   5. Update
+//   6. routines
+//   7. tweens
+//   8. animation hooks
+//   9. LateUpdate
+//  10. end-of-frame destruction (Destroy(), and delayed destroys that came due)
+//  11. render hooks
+// Walks over callback lists run over the list as it stood when they began: components added
+// during a pass are dispatched from the next frame on, removed ones are skipped. An exception that
+// escapes a callback is logged at error level and the pass goes on with the next component.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/FrameTime.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+
+namespace engine {
+
+class RoutineScheduler;
+class TweenManager;
+class SceneManager;
+
+enum class FramePhase { Input, Physics, Animation, Render };
+
+// A world-wide service (renderer, physics, input, assets, ...), owned by the world.
+class WorldService {
+public:
+    virtual ~WorldService() = default;
+};
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world game code and handles talk to (the most recently created one that still lives).
+    static World* Current() { return current_; }
+
+    // --- objects ---
+    GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+    // An inactive holder for a loaded template tree: never active, kept across scene loads.
+    GameObject* CreateTemplateRoot(std::string name);
+    // Deep copy of `original` and its subtree with their component values; references held by
+    // registered fields that point inside the copied tree are remapped to the copy, others kept.
+    // Components run their creation steps in tree order once the whole copy exists.
+    GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr);
+    void Destroy(GameObject* object);                  // at the end of this frame
+    void Destroy(GameObject* object, double seconds);  // after that much game time
+    void DestroyImmediate(GameObject* object);
+    void Destroy(Component* component);
+    void DestroyImmediate(Component* component);
+    void DontDestroyOnLoad(GameObject* object);
+
+    // Root objects of the scene and the persistent ones, in creation order (templates excluded).
+    const std::vector<GameObject*>& Roots() const { return roots_; }
+    // An active object by name anywhere in the hierarchy (first match, roots in order).
+    GameObject* FindObject(std::string_view name) const;
+    template <class T>
+    T* FindComponent() const {
+        for (GameObject* root : roots_) {
+            if (T* t = root->GetComponentInChildren<T>()) return t;
+        }
+        return nullptr;
+    }
+    // Destroys every scene object that is neither persistent nor a template (scene unload).
+    void DestroySceneObjects();
+
+    // --- frame loop ---
+    // Runs one frame that took `realDeltaSeconds` of real time.
+    void Step(double realDeltaSeconds);
+    const FrameTime& Time() const { return time_; }
+    void SetTimeScale(float scale) { time_.timeScale = scale < 0.0f ? 0.0f : scale; }
+    void SetFixedDeltaTime(float seconds) { time_.fixedDeltaTime = seconds; }
+
+    int AddPhaseHook(FramePhase phase, std::function<void()> hook);
+    void RemovePhaseHook(int id);
+
+    RoutineScheduler& Routines() { return *routines_; }
+    TweenManager& Tweens() { return *tweens_; }
+    SceneManager& Scenes() { return *scenes_; }
+    Random& Rng() { return random_; }
+
+    // --- services ---
+    template <class S>
+    S* GetService() const {
+        auto it = services_.find(std::type_index(typeid(S)));
+        return it == services_.end() ? nullptr : static_cast<S*>(it->second.get());
+    }
+    template <class S, class... Args>
+    S& AddService(Args&&... args) {
+        auto s = std::make_unique<S>(std::forward<Args>(args)...);
+        S& ref = *s;
+        services_[std::type_index(typeid(S))] = std::move(s);
+        serviceOrder_.push_back(std::type_index(typeid(S)));
+        return ref;
+    }
+
+    // --- folders ---
+    const std::filesystem::path& DataDir() const { return dataDir_; }
+    const std::filesystem::path& UserDir() const { return userDir_; }
+    void SetDataDir(std::filesystem::path dir) { dataDir_ = std::move(dir); }
+    void SetUserDir(std::filesystem::path dir) { userDir_ = std::move(dir); }
+
+    void RequestQuit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+
+    // Runs f, logging an exception that escapes it ("<what>: <message>") instead of passing it on.
+    static void Guarded(const char* what, const std::function<void()>& f);
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    enum DispatchList { kUpdateList, kFixedList, kLateList, kListCount };
+
+    void Register(GameObject& object);
+    void OnHierarchyActivated(GameObject& object);    // subtree became active in hierarchy
+    void OnHierarchyDeactivated(GameObject& object);  // subtree stopped being active
+    void RefreshActive(GameObject& object);
+    void ComponentBecameLive(Component& c);
+    void ComponentStoppedLive(Component& c);
+    void AwakeAndEnable(Component& c);
+    void DestroyNow(GameObject& object);
+    void DestroyComponentNow(Component& c);
+    void AddRoot(GameObject& object);
+    void RemoveRoot(GameObject& object);
+    void Dispatch(DispatchList list);
+    void RunStarts();
+    void RunPhase(FramePhase phase);
+    void FlushDestroys();
+    GameObject* CopyTree(const GameObject& original, GameObject* parent, class RefRemap& remap,
+                         std::vector<GameObject*>& created);
+
+    static inline World* current_ = nullptr;
+    World* previous_ = nullptr;
+
+    std::vector<GameObject*> roots_;
+    std::vector<GameObject*> templates_;
+    std::vector<Component*> lists_[kListCount];
+    bool listDirty_[kListCount] = {};
+    std::vector<Ref<Component>> pendingStarts_;
+    std::vector<ObjectRef> pendingDestroys_;
+    std::vector<Ref<Component>> pendingComponentDestroys_;
+    struct DelayedDestroy {
+        ObjectRef object;
+        double at;
+    };
+    std::vector<DelayedDestroy> delayedDestroys_;
+
+    struct PhaseHook {
+        int id;
+        FramePhase phase;
+        std::function<void()> hook;
+    };
+    std::vector<PhaseHook> hooks_;
+    int nextHookId_ = 1;
+
+    FrameTime time_;
+    double fixedAccumulator_ = 0.0;
+    Random random_;
+    std::unique_ptr<RoutineScheduler> routines_;
+    std::unique_ptr<TweenManager> tweens_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::unordered_map<std::type_index, std::unique_ptr<WorldService>> services_;
+    std::vector<std::type_index> serviceOrder_;
+    std::filesystem::path dataDir_;
+    std::filesystem::path userDir_;
+    bool quitRequested_ = false;
+    bool tearingDown_ = false;
+};
+
+}  // namespace engine

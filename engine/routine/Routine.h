@@ -1,0 +1,101 @@
+#pragma once
+// Resumable routines as C++20 coroutines. A routine is a function returning engine::Routine that
+// waits with co_await:
+//
+//   engine::Routine Blink(SpriteRenderer* s) {
+//       for (;;) {
+//           co_await engine::WaitSeconds{0.5f};      // game time: stops while the time scale is 0
+//           co_await engine::WaitRealSeconds{0.5f};  // real time: runs on under time scale 0
+//           co_await engine::NextFrame{};            // the next frame's routine phase
+//           co_await otherHandle;                    // until another routine has ended
+//       }
+//   }
+//   RoutineHandle h = component->StartRoutine(Blink(sprite));
+//
+// A routine runs at once up to its first wait, then resumes in the routine phase of the frame
+// (after Update, before tweens). Arguments are copied into the coroutine frame; do not capture
+// references to locals that may die, and prefer Ref<T> over raw pointers to scene things.
+
+#include <coroutine>
+#include <exception>
+#include <utility>
+
+#include "engine/routine/RoutineHandle.h"
+
+namespace engine {
+
+enum class WaitKind : uint8_t { None, NextFrame, GameSeconds, RealSeconds, Routine };
+
+struct WaitRequest {
+    WaitKind kind = WaitKind::None;
+    double seconds = 0.0;
+    RoutineHandle routine;
+};
+
+class Routine {
+public:
+    struct promise_type {
+        WaitRequest wait;
+        std::exception_ptr error;
+
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() noexcept {}
+        void unhandled_exception() noexcept { error = std::current_exception(); }
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    explicit Routine(Handle h) : handle_(h) {}
+    Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+    Routine& operator=(Routine&& o) noexcept {
+        if (this != &o) {
+            if (handle_) handle_.destroy();
+            handle_ = std::exchange(o.handle_, {});
+        }
+        return *this;
+    }
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine() {
+        if (handle_) handle_.destroy();
+    }
+
+    Handle Release() { return std::exchange(handle_, {}); }
+
+private:
+    Handle handle_;
+};
+
+namespace detail {
+struct WaitAwaiter {
+    WaitRequest request;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept { h.promise().wait = request; }
+    void await_resume() const noexcept {}
+};
+}  // namespace detail
+
+struct NextFrame {
+    detail::WaitAwaiter operator co_await() const noexcept { return {{WaitKind::NextFrame, 0.0, {}}}; }
+};
+struct WaitSeconds {
+    double seconds;
+    detail::WaitAwaiter operator co_await() const noexcept {
+        return {{WaitKind::GameSeconds, seconds, {}}};
+    }
+};
+struct WaitRealSeconds {
+    double seconds;
+    detail::WaitAwaiter operator co_await() const noexcept {
+        return {{WaitKind::RealSeconds, seconds, {}}};
+    }
+};
+inline detail::WaitAwaiter operator co_await(RoutineHandle other) noexcept {
+    return {{WaitKind::Routine, 0.0, other}};
+}
+
+}  // namespace engine

@@ -1,0 +1,162 @@
+#include "engine/routine/RoutineScheduler.h"
+
+#include <exception>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+bool RoutineHandle::IsRunning() const {
+    World* world = World::Current();
+    return world != nullptr && world->Routines().IsRunning(*this);
+}
+
+RoutineScheduler::~RoutineScheduler() { StopAll(); }
+
+const RoutineScheduler::Entry* RoutineScheduler::Find(RoutineHandle handle) const {
+    const SlotId id = handle.id;
+    if (id.generation == 0 || id.index >= entries_.size()) return nullptr;
+    const Entry& e = entries_[id.index];
+    return (e.active && e.generation == id.generation) ? &e : nullptr;
+}
+
+bool RoutineScheduler::IsRunning(RoutineHandle handle) const { return Find(handle) != nullptr; }
+
+RoutineHandle RoutineScheduler::Start(Component& host, Routine routine, double gameTime,
+                                      double realTime, uint64_t frame) {
+    Routine::Handle coro = routine.Release();
+    if (!coro) return {};
+    uint32_t index;
+    if (!free_.empty()) {
+        index = free_.back();
+        free_.pop_back();
+    } else {
+        index = static_cast<uint32_t>(entries_.size());
+        entries_.push_back({});
+    }
+    Entry& e = entries_[index];
+    e.coro = coro;
+    e.host = &host;
+    e.wait = {};
+    e.startFrame = frame;
+    if (++e.generation == 0) e.generation = 1;
+    e.active = true;
+    e.resuming = false;
+    e.stopRequested = false;
+    const RoutineHandle handle{{index, e.generation}};
+    order_.push_back({index, e.generation});
+    ++running_;
+    // Run at once up to the first wait, like any other resume.
+    Step(index, gameTime, realTime, frame);
+    return handle;
+}
+
+bool RoutineScheduler::Ready(const Entry& e, double gameTime, double realTime,
+                             uint64_t frame) const {
+    switch (e.wait.kind) {
+        case WaitKind::None: return true;
+        case WaitKind::NextFrame: return frame >= e.frame;
+        case WaitKind::GameSeconds: return frame >= e.frame && gameTime >= e.until;
+        case WaitKind::RealSeconds: return frame >= e.frame && realTime >= e.until;
+        case WaitKind::Routine: return !IsRunning(e.wait.routine);
+    }
+    return true;
+}
+
+bool RoutineScheduler::Step(uint32_t index, double gameTime, double realTime, uint64_t frame) {
+    Routine::Handle coro = entries_[index].coro;
+    entries_[index].resuming = true;
+    coro.resume();  // may start or stop other routines: entries_ may grow, so re-index below
+    Entry& e = entries_[index];
+    e.resuming = false;
+    if (e.coro.promise().error) {
+        try {
+            std::rethrow_exception(e.coro.promise().error);
+        } catch (const std::exception& ex) {
+            Log::Error(std::string("Routine failed: ") + ex.what());
+        } catch (...) {
+            Log::Error("Routine failed with a non-standard exception");
+        }
+        Finish(index);
+        return false;
+    }
+    if (e.stopRequested || coro.done()) {
+        Finish(index);
+        return false;
+    }
+    // Book the wait it asked for. Waits always last at least until the next frame.
+    e.frame = frame + 1;
+    if (e.wait.kind == WaitKind::GameSeconds) e.until = gameTime + e.wait.seconds;
+    if (e.wait.kind == WaitKind::RealSeconds) e.until = realTime + e.wait.seconds;
+    if (e.wait.kind == WaitKind::Routine) e.frame = frame;  // may go on as soon as the other ends
+    return true;
+}
+
+void RoutineScheduler::Finish(uint32_t index) {
+    Entry& e = entries_[index];
+    if (!e.active) return;
+    e.active = false;
+    if (++e.generation == 0) e.generation = 1;
+    Routine::Handle coro = e.coro;
+    e.coro = {};
+    e.host = nullptr;
+    --running_;
+    orderDirty_ = true;
+    free_.push_back(index);
+    coro.destroy();  // runs the destructors of the routine's locals
+}
+
+void RoutineScheduler::Stop(RoutineHandle handle) {
+    if (!Find(handle)) return;
+    Entry& e = entries_[handle.id.index];
+    if (e.resuming) {
+        e.stopRequested = true;  // a routine stopping itself ends when it next suspends
+        return;
+    }
+    Finish(handle.id.index);
+}
+
+void RoutineScheduler::StopAllOf(const Component& host) {
+    for (uint32_t i = 0; i < entries_.size(); ++i) {
+        Entry& e = entries_[i];
+        if (!e.active || e.host.Id() != host.Id()) continue;
+        if (e.resuming) {
+            e.stopRequested = true;
+        } else {
+            Finish(i);
+        }
+    }
+}
+
+void RoutineScheduler::StopAll() {
+    for (uint32_t i = 0; i < entries_.size(); ++i) {
+        if (entries_[i].active && !entries_[i].resuming) Finish(i);
+    }
+}
+
+void RoutineScheduler::Resume(double gameTime, double realTime, uint64_t frame) {
+    // order_ may grow while we walk it (routines started by routines); read its size each time.
+    for (size_t k = 0; k < order_.size(); ++k) {
+        const uint32_t index = order_[k].index;
+        Entry& e = entries_[index];
+        if (!e.active || e.generation != order_[k].generation || e.resuming) continue;
+        if (!e.host) {  // host destroyed without telling us
+            Finish(index);
+            continue;
+        }
+        if (!Ready(e, gameTime, realTime, frame)) continue;
+        Step(index, gameTime, realTime, frame);
+    }
+    if (orderDirty_) {
+        std::erase_if(order_, [this](SlotId id) {
+            return !entries_[id.index].active || entries_[id.index].generation != id.generation;
+        });
+        orderDirty_ = false;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#pragma once
+// Runs the world's routines: each frame, after the Update pass, resumes every routine whose wait is
+// over, in the order the routines were started. Routines started during the pass run at once to
+// their first wait (a NextFrame wait started this frame resumes next frame). Entries of finished
+// routines are recycled; the pass allocates nothing in a steady state.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/routine/Routine.h"
+
+namespace engine {
+
+class Component;
+
+class RoutineScheduler {
+public:
+    RoutineScheduler() = default;
+    ~RoutineScheduler();
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+    // `gameTime`/`realTime`/`frame` are the clock at the moment of the call.
+    RoutineHandle Start(Component& host, Routine routine, double gameTime, double realTime,
+                        uint64_t frame);
+    void Stop(RoutineHandle handle);
+    void StopAllOf(const Component& host);
+    void StopAll();
+    bool IsRunning(RoutineHandle handle) const;
+
+    // The routine phase of one frame.
+    void Resume(double gameTime, double realTime, uint64_t frame);
+
+    size_t RunningCount() const { return running_; }
+
+private:
+    struct Entry {
+        Routine::Handle coro;
+        Ref<Component> host;
+        WaitRequest wait;
+        double until = 0.0;   // game or real time at which a seconds wait is over
+        uint64_t frame = 0;   // frame whose routine phase may resume a NextFrame wait
+        uint64_t startFrame = 0;
+        uint32_t generation = 0;
+        bool active = false;
+        bool resuming = false;
+        bool stopRequested = false;
+    };
+
+    // Resumes one entry and books its next wait; returns false when the routine has ended.
+    bool Step(uint32_t index, double gameTime, double realTime, uint64_t frame);
+    void Finish(uint32_t index);
+    bool Ready(const Entry& e, double gameTime, double realTime, uint64_t frame) const;
+    const Entry* Find(RoutineHandle handle) const;
+
+    std::vector<Entry> entries_;
+    std::vector<uint32_t> free_;
+    std::vector<SlotId> order_;  // (entry, generation) in start order; compacted after each pass
+    size_t running_ = 0;
+    bool orderDirty_ = false;
+};
+
+}  // namespace engine

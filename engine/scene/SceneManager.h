@@ -1,0 +1,72 @@
+#pragma once
+// Scenes are XML files "scenes/<Name>.xml" in the data folder (format: ObjectTreeReader.h).
+// LoadScene switches at the start of the next frame: every scene object that is neither persistent
+// nor a template is destroyed, then the new scene's objects are created and woken in file order.
+// LoadSceneAsync reads and parses the file on a worker thread and switches at the start of the
+// next frame (waiting for the worker if it has not finished, so fixed-step runs stay
+// deterministic); its operation reports progress (0 requested, 0.9 read, 1 done) and completes
+// once.
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class World;
+
+class SceneLoadOperation {
+public:
+    const std::string& SceneName() const { return name_; }
+    float Progress() const { return progress_.load(); }
+    bool IsDone() const { return done_; }
+    bool Succeeded() const { return succeeded_; }
+    // Called once when the load has finished (at once if it already has).
+    void OnCompleted(std::function<void()> callback);
+
+private:
+    friend class SceneManager;
+    std::string name_;
+    std::atomic<float> progress_{0.0f};
+    bool done_ = false;
+    bool succeeded_ = false;
+    std::vector<std::function<void()>> callbacks_;
+};
+
+class SceneManager {
+public:
+    explicit SceneManager(World& world);
+    ~SceneManager();
+
+    void LoadScene(std::string name);
+    std::shared_ptr<SceneLoadOperation> LoadSceneAsync(std::string name);
+    // Switches at once (program start-up, tests).
+    bool LoadSceneNow(const std::string& name);
+
+    const std::string& ActiveSceneName() const { return active_; }
+    std::filesystem::path ScenePath(const std::string& name) const;
+    // Scene names are plain names: no folders, no "..".
+    static bool IsValidSceneName(const std::string& name);
+
+    // Called after each switch with the new scene's name.
+    int AddLoadedListener(std::function<void(const std::string&)> listener);
+    void RemoveLoadedListener(int id);
+
+    void BeginFrame();  // the world calls this first thing every frame
+
+private:
+    struct Pending;
+    bool Switch(const std::string& name, const std::string& text, bool haveText);
+
+    World& world_;
+    std::string active_;
+    std::unique_ptr<Pending> pending_;
+    std::vector<std::pair<int, std::function<void(const std::string&)>>> listeners_;
+    int nextListenerId_ = 1;
+};
+
+}  // namespace engine
