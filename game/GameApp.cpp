@@ -1,12 +1,40 @@
 #include "game/GameApp.h"
 
+#include <cstdio>
+#include <string>
+
+#include "engine/app/Application.h"
 #include "engine/core/Log.h"
+#include "engine/scene/SceneManager.h"
 
 namespace game {
+namespace {
+// The scene the program opens when --scene is not given.
+constexpr const char* kDefaultScene = "Empty";
+}  // namespace
 
-int RunLawnguard(int /*argc*/, char** /*argv*/) {
-    engine::Log::Info("Lawnguard");
-    return 0;
+int RunLawnguard(int argc, char** argv) {
+    engine::AppOptions options;
+    std::string error;
+    if (!engine::AppOptions::Parse(argc, argv, options, error)) {
+        std::fprintf(stderr, "lawnguard: %s\n", error.c_str());
+        return 2;
+    }
+    if (options.showHelp) {
+        std::fputs(engine::AppOptions::UsageText("lawnguard").c_str(), stdout);
+        return 0;
+    }
+    if (options.showVersion) {
+        std::printf("Lawnguard %s\n", engine::Application::Version().c_str());
+        return 0;
+    }
+    engine::Application app(options);
+    const std::string scene = options.scene.empty() ? kDefaultScene : options.scene;
+    return app.Run([&scene](engine::World& world) {
+        if (!world.Scenes().LoadSceneNow(scene)) {
+            engine::Log::Error("Start scene '" + scene + "' could not be opened");
+        }
+    });
 }
 
 }  // namespace game

@@ -1,0 +1,25 @@
+#pragma once
+// A back end or service plugged into the program's main loop (video and input, audio, ...).
+
+namespace engine {
+
+class World;
+struct AppOptions;
+
+class AppModule {
+public:
+    virtual ~AppModule() = default;
+    virtual void Init(World& /*world*/, const AppOptions& /*options*/) {}
+    // Before each frame's World::Step (poll platform events, play scripted input).
+    virtual void BeginFrame(World& /*world*/) {}
+    // After each frame (present; true when a frame reached the screen or off-screen target).
+    virtual bool EndFrame(World& /*world*/) { return false; }
+    // Before the world goes away (save a screenshot, close devices).
+    virtual void Shutdown(World& /*world*/) {}
+    // The platform asked to quit (window closed).
+    virtual bool WantsQuit() const { return false; }
+    // True when presenting waits for the display (no extra frame pacing needed).
+    virtual bool PacesFrames() const { return false; }
+};
+
+}  // namespace engine

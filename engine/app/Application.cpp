@@ -1,0 +1,109 @@
+#include "engine/app/Application.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <thread>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+// The earliest time we can take: static initialisation of this translation unit, before main().
+const std::chrono::steady_clock::time_point kProcessStart = std::chrono::steady_clock::now();
+
+std::filesystem::path DefaultDataDir() {
+    if (char* base = SDL_GetBasePath()) {
+        std::filesystem::path p = std::filesystem::path(base) / "data";
+        SDL_free(base);
+        return p;
+    }
+    return std::filesystem::current_path() / "data";
+}
+
+std::filesystem::path DefaultUserDir() {
+    if (char* pref = SDL_GetPrefPath("Lawnguard", "Lawnguard")) {
+        std::filesystem::path p(pref);
+        SDL_free(pref);
+        return p;
+    }
+    return std::filesystem::current_path() / "user";
+}
+
+}  // namespace
+
+Application::Application(AppOptions options) : options_(std::move(options)) {
+    current_ = this;
+    world_ = std::make_unique<World>();
+    world_->SetDataDir(options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir);
+    world_->SetUserDir(options_.userDir.empty() ? DefaultUserDir() : options_.userDir);
+    std::error_code ec;
+    std::filesystem::create_directories(world_->UserDir(), ec);
+    if (options_.seed) world_->Rng().Seed(*options_.seed);
+    world_->SetTimeScale(options_.timeScale);
+}
+
+Application::~Application() {
+    for (auto it = modules_.rbegin(); it != modules_.rend(); ++it) (*it)->Shutdown(*world_);
+    world_.reset();
+    modules_.clear();
+    if (current_ == this) current_ = nullptr;
+}
+
+std::string Application::Version() { return LAWNGUARD_VERSION; }
+
+double Application::SecondsSinceProcessStart() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - kProcessStart).count();
+}
+
+void Application::AddModule(std::unique_ptr<AppModule> module) {
+    if (!module) return;
+    module->Init(*world_, options_);
+    modules_.push_back(std::move(module));
+}
+
+int Application::Run(const std::function<void(World&)>& start) {
+    AddModule(CreateVideoModule(options_));
+    AddModule(CreateAudioModule(options_));
+    if (start) World::Guarded("Start-up", [&] { start(*world_); });
+
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    const bool paced = [this] {
+        for (const auto& m : modules_) {
+            if (m->PacesFrames()) return true;
+        }
+        return false;
+    }();
+    int64_t frame = 0;
+    while (!world_->QuitRequested()) {
+        if (options_.frames >= 0 && frame >= options_.frames) break;
+        for (const auto& m : modules_) m->BeginFrame(*world_);
+        bool quit = false;
+        for (const auto& m : modules_) quit = quit || m->WantsQuit();
+        if (quit) break;
+
+        const auto now = Clock::now();
+        const double real = std::chrono::duration<double>(now - last).count();
+        last = now;
+        world_->Step(options_.fixedDt > 0.0 ? options_.fixedDt : real);
+
+        bool presented = false;
+        for (const auto& m : modules_) presented = m->EndFrame(*world_) || presented;
+        ++frame;
+        if (options_.quitAfterFirstFrame && (presented || options_.headless)) {
+            std::printf("first frame: %.0f ms\n", SecondsSinceProcessStart() * 1000.0);
+            std::fflush(stdout);
+            break;
+        }
+        // Without vsync and without a fixed headless step, keep to about 60 frames a second.
+        if (!paced && !(options_.headless && options_.fixedDt > 0.0)) {
+            const auto target = now + std::chrono::microseconds(16667);
+            std::this_thread::sleep_until(target);
+        }
+    }
+    return 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,106 @@
+#include "engine/input/Input.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+constexpr size_t kKeySlots = 512;  // above the largest key code value
+size_t Slot(KeyCode key) {
+    const auto v = static_cast<size_t>(key);
+    return v < kKeySlots ? v : 0;
+}
+// How fast the smoothed axes follow the keys (units per second), as common engines do.
+constexpr float kAxisSensitivity = 3.0f;
+constexpr float kAxisGravity = 3.0f;
+}  // namespace
+
+Input::Input(World& world)
+    : world_(world), held_(kKeySlots, 0), down_(kKeySlots, 0), up_(kKeySlots, 0) {
+    fed_.reserve(64);
+    hookId_ = world_.AddPhaseHook(FramePhase::Input, [this] { BeginFrame(); });
+}
+
+Input::~Input() { world_.RemovePhaseHook(hookId_); }
+
+Input& Input::Of(World& world) {
+    if (Input* input = world.GetService<Input>()) return *input;
+    return world.AddService<Input>(world);
+}
+
+bool Input::GetKey(KeyCode key) const { return held_[Slot(key)] != 0; }
+bool Input::GetKeyDown(KeyCode key) const { return down_[Slot(key)] != 0; }
+bool Input::GetKeyUp(KeyCode key) const { return up_[Slot(key)] != 0; }
+bool Input::AnyKeyDown() const {
+    return std::any_of(down_.begin() + 1, down_.end(), [](uint8_t v) { return v != 0; });
+}
+
+static KeyCode ButtonKey(int button) {
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + std::clamp(button, 0, 2));
+}
+bool Input::GetMouseButton(int button) const { return GetKey(ButtonKey(button)); }
+bool Input::GetMouseButtonDown(int button) const { return GetKeyDown(ButtonKey(button)); }
+bool Input::GetMouseButtonUp(int button) const { return GetKeyUp(ButtonKey(button)); }
+
+float Input::GetAxisRaw(std::string_view axis) const {
+    auto value = [this](KeyCode neg1, KeyCode neg2, KeyCode pos1, KeyCode pos2) {
+        float v = 0.0f;
+        if (GetKey(pos1) || GetKey(pos2)) v += 1.0f;
+        if (GetKey(neg1) || GetKey(neg2)) v -= 1.0f;
+        return v;
+    };
+    if (axis == "Horizontal") return value(KeyCode::A, KeyCode::LeftArrow, KeyCode::D, KeyCode::RightArrow);
+    if (axis == "Vertical") return value(KeyCode::S, KeyCode::DownArrow, KeyCode::W, KeyCode::UpArrow);
+    return 0.0f;
+}
+
+float Input::GetAxis(std::string_view axis) const {
+    if (axis == "Horizontal") return axisH_;
+    if (axis == "Vertical") return axisV_;
+    return 0.0f;
+}
+
+void Input::FeedKey(KeyCode key, bool down) { fed_.push_back({key, down}); }
+void Input::FeedPointerMove(Vec2 windowPixels) { pointer_ = windowPixels; }
+void Input::FeedPointerButton(int button, bool down, Vec2 windowPixels) {
+    pointer_ = windowPixels;
+    FeedKey(ButtonKey(button), down);
+}
+void Input::FeedScroll(Vec2 delta) { fedScroll_ = fedScroll_ + delta; }
+void Input::FeedText(std::string_view utf8) { fedText_.append(utf8); }
+void Input::FeedComposition(std::string_view utf8) { composition_.assign(utf8); }
+
+void Input::BeginFrame() {
+    std::fill(down_.begin(), down_.end(), 0);
+    std::fill(up_.begin(), up_.end(), 0);
+    for (const Event& e : fed_) {
+        const size_t s = Slot(e.key);
+        if (s == 0) continue;
+        if (e.down) {
+            if (!held_[s]) down_[s] = 1;
+            held_[s] = 1;
+        } else {
+            if (held_[s] || down_[s]) up_[s] = 1;
+            held_[s] = 0;
+        }
+    }
+    fed_.clear();
+    scroll_ = fedScroll_;
+    fedScroll_ = {};
+    text_.swap(fedText_);
+    fedText_.clear();
+
+    const float dt = world_.Time().unscaledDeltaTime;
+    auto follow = [dt](float current, float target) {
+        if (target == 0.0f) {
+            const float step = kAxisGravity * dt;
+            return std::abs(current) <= step ? 0.0f : current - std::copysign(step, current);
+        }
+        if (current * target < 0.0f) current = 0.0f;  // snap through zero when reversing
+        return std::clamp(current + target * kAxisSensitivity * dt, -1.0f, 1.0f);
+    };
+    axisH_ = follow(axisH_, GetAxisRaw("Horizontal"));
+    axisV_ = follow(axisV_, GetAxisRaw("Vertical"));
+}
+
+}  // namespace engine

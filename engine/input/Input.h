@@ -1,0 +1,72 @@
+#pragma once
+// Per-frame input state of a world: keys and pointer buttons (held, went down this frame,
+// released this frame), the pointer position, typed text and the two axes "Horizontal" (A/D and
+// the left/right arrows) and "Vertical" (S/W and the down/up arrows), each -1..1.
+//
+// Back ends (SDL events, the --input script, tests) feed it through the Feed* calls; the world's
+// Input phase turns what was fed since the last frame into this frame's edges. A press and a
+// release fed for the same frame (a tap) give both "down" and "up" in that frame.
+// Pointer positions are in window pixels, origin at the top-left, y downwards; the cameras convert
+// them (engine/render/Camera.h).
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/World.h"
+#include "engine/input/KeyCode.h"
+
+namespace engine {
+
+class Input : public WorldService {
+public:
+    explicit Input(World& world);
+    ~Input() override;
+
+    // The current world's input (creates it on first use).
+    static Input& Of(World& world);
+
+    bool GetKey(KeyCode key) const;
+    bool GetKeyDown(KeyCode key) const;
+    bool GetKeyUp(KeyCode key) const;
+    bool AnyKeyDown() const;
+    // button 0 primary, 1 secondary, 2 middle (same as KeyCode::Mouse0 + button).
+    bool GetMouseButton(int button) const;
+    bool GetMouseButtonDown(int button) const;
+    bool GetMouseButtonUp(int button) const;
+    Vec2 MousePosition() const { return pointer_; }
+    Vec2 MouseScrollDelta() const { return scroll_; }
+    float GetAxis(std::string_view axis) const;     // smoothed -1..1
+    float GetAxisRaw(std::string_view axis) const;  // -1, 0 or 1
+    // Text typed this frame (UTF-8), and the text being composed by an input method.
+    const std::string& InputString() const { return text_; }
+    const std::string& CompositionString() const { return composition_; }
+
+    // --- feeding (back ends, scripts, tests) ---
+    void FeedKey(KeyCode key, bool down);
+    void FeedPointerMove(Vec2 windowPixels);
+    void FeedPointerButton(int button, bool down, Vec2 windowPixels);
+    void FeedScroll(Vec2 delta);
+    void FeedText(std::string_view utf8);
+    void FeedComposition(std::string_view utf8);
+
+private:
+    void BeginFrame();  // the world's Input phase
+
+    World& world_;
+    int hookId_ = 0;
+    struct Event {
+        KeyCode key;
+        bool down;
+    };
+    std::vector<Event> fed_;
+    std::vector<uint8_t> held_, down_, up_;  // indexed by key code value
+    Vec2 pointer_;
+    Vec2 scroll_, fedScroll_;
+    std::string text_, fedText_, composition_;
+    float axisH_ = 0.0f, axisV_ = 0.0f;
+};
+
+}  // namespace engine
