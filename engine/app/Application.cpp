@@ -66,6 +66,7 @@ void Application::AddModule(std::unique_ptr<AppModule> module) {
 int Application::Run(const std::function<void(World&)>& start) {
     AddModule(CreateVideoModule(options_));
     AddModule(CreateAudioModule(options_));
+    AddModule(CreateInputScriptModule(options_));
     if (start) World::Guarded("Start-up", [&] { start(*world_); });
 
     using Clock = std::chrono::steady_clock;

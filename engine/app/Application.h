@@ -46,5 +46,7 @@ private:
 // Implemented by the back ends: the modules the options ask for.
 std::unique_ptr<AppModule> CreateVideoModule(const AppOptions& options);
 std::unique_ptr<AppModule> CreateAudioModule(const AppOptions& options);
+// Plays --input FILE: timed input events fed through the same path as the platform's.
+std::unique_ptr<AppModule> CreateInputScriptModule(const AppOptions& options);
 
 }  // namespace engine
