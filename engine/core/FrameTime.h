@@ -16,7 +16,7 @@ struct FrameTime {
     // A frame never advances game time by more than this, which caps the catch-up physics steps
     // (at most ceil(maximumDeltaTime / fixedDeltaTime) per frame) so a long frame cannot spiral.
     float maximumDeltaTime = 1.0f / 3.0f;
-    uint64_t frameCount = 0;    // frames completed before this one
+    uint64_t frameCount = 0;    // frames started so far: during a frame, its 1-based number
     bool inFixedStep = false;
 };
 

@@ -424,6 +424,7 @@ void World::RunPhase(FramePhase phase) {
 
 void World::Step(double realDeltaSeconds) {
     if (realDeltaSeconds < 0.0) realDeltaSeconds = 0.0;
+    ++time_.frameCount;
     scenes_->BeginFrame();
 
     const double capped = std::min(realDeltaSeconds, static_cast<double>(time_.maximumDeltaTime));
@@ -458,7 +459,6 @@ void World::Step(double realDeltaSeconds) {
     Dispatch(kLateList);
     FlushDestroys();
     RunPhase(FramePhase::Render);
-    ++time_.frameCount;
 }
 
 }  // namespace engine

@@ -89,6 +89,7 @@ bool RoutineScheduler::Step(uint32_t index, double gameTime, double realTime, ui
         return false;
     }
     // Book the wait it asked for. Waits always last at least until the next frame.
+    e.wait = e.coro.promise().wait;
     e.frame = frame + 1;
     if (e.wait.kind == WaitKind::GameSeconds) e.until = gameTime + e.wait.seconds;
     if (e.wait.kind == WaitKind::RealSeconds) e.until = realTime + e.wait.seconds;

@@ -1,0 +1,170 @@
+// Scene files: reading objects, components, fields and references; switching scenes at the next
+// frame with persistent objects kept; the asynchronous load; errors reported with file and line.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/core/ComponentType.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/scene/SceneManager.h"
+#include "tests/common/Harness.h"
+#include "tests/common/TempDir.h"
+
+namespace {
+
+enum class Mood { Calm, Angry };
+
+class Walker : public engine::Component {
+public:
+    float speed = 1.0f;
+    int lane = 0;
+    bool armoured = false;
+    std::string title;
+    engine::Vec3 offset;
+    engine::Color tint;
+    Mood mood = Mood::Calm;
+    engine::ObjectRef goal;
+    std::vector<float> steps;
+    int awakeCount = 0;
+    void Awake() override { ++awakeCount; }
+};
+
+}  // namespace
+
+template <>
+struct engine::EnumNames<Mood> {
+    static constexpr std::array<std::pair<Mood, const char*>, 2> values = {
+        {{Mood::Calm, "Calm"}, {Mood::Angry, "Angry"}}};
+};
+
+namespace {
+
+const bool kRegistered = [] {
+    engine::RegisterComponent<Walker>("TestWalker")
+        .Field("speed", &Walker::speed)
+        .Field("lane", &Walker::lane)
+        .Field("armoured", &Walker::armoured)
+        .Field("title", &Walker::title)
+        .Field("offset", &Walker::offset)
+        .Field("tint", &Walker::tint)
+        .Field("mood", &Walker::mood)
+        .Field("goal", &Walker::goal)
+        .Field("steps", &Walker::steps);
+    return true;
+}();
+
+class SceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(data.Path() / "scenes");
+        h.World().SetDataDir(data.Path());
+    }
+    void Write(const std::string& name, const std::string& xml) {
+        std::ofstream(data.Path() / "scenes" / (name + ".xml")) << xml;
+    }
+    testing_support::TempDir data{"lawnguard-scenes"};
+    testing_support::Harness h;
+};
+
+TEST_F(SceneTest, ReadsObjectsFieldsAndForwardReferences) {
+    Write("One", R"(<scene>
+  <object name="Zombie" tag="Zombie" position="1 2 0" scale="2">
+    <component type="TestWalker" speed="0.5" lane="3" armoured="true" title="铁桶" offset="1 2 3"
+               tint="#ff000080" mood="Angry" goal="@house">
+      <list field="steps"><item>1</item><item>2.5</item></list>
+    </component>
+    <object name="Head" active="false"/>
+  </object>
+  <object name="House" id="house"/>
+</scene>)");
+    ASSERT_TRUE(h.World().Scenes().LoadSceneNow("One"));
+    engine::GameObject* z = h.World().FindObject("Zombie");
+    ASSERT_NE(z, nullptr);
+    EXPECT_EQ(z->Tag(), "Zombie");
+    EXPECT_EQ(z->LocalPosition(), (engine::Vec3{1, 2, 0}));
+    EXPECT_EQ(z->LocalScale(), (engine::Vec3{2, 2, 2}));
+    auto* walker = z->GetComponent<Walker>();
+    ASSERT_NE(walker, nullptr);
+    EXPECT_FLOAT_EQ(walker->speed, 0.5f);
+    EXPECT_EQ(walker->lane, 3);
+    EXPECT_TRUE(walker->armoured);
+    EXPECT_EQ(walker->title, "铁桶");
+    EXPECT_EQ(walker->offset, (engine::Vec3{1, 2, 3}));
+    EXPECT_FLOAT_EQ(walker->tint.r, 1.0f);
+    EXPECT_NEAR(walker->tint.a, 128.0f / 255.0f, 1e-6f);
+    EXPECT_EQ(walker->mood, Mood::Angry);
+    EXPECT_EQ(walker->goal.Get(), h.World().FindObject("House"));
+    EXPECT_EQ(walker->steps, (std::vector<float>{1.0f, 2.5f}));
+    EXPECT_EQ(walker->awakeCount, 1) << "woken once, after its fields were set";
+    EXPECT_FALSE(z->FindChild("Head")->ActiveSelf());
+}
+
+TEST_F(SceneTest, ProblemsAreReportedWithFileAndLineAndTheRestLoads) {
+    Write("Bad", "<scene>\n"
+                 "  <object name=\"A\">\n"
+                 "    <component type=\"NoSuchType\"/>\n"
+                 "    <component type=\"TestWalker\" speed=\"fast\" wings=\"2\" goal=\"@nobody\"/>\n"
+                 "  </object>\n"
+                 "</scene>\n");
+    engine::LogCapture log;
+    engine::Log::SetConsoleEnabled(false);
+    h.World().Scenes().LoadSceneNow("Bad");
+    engine::Log::SetConsoleEnabled(true);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Bad.xml:3: unknown component type 'NoSuchType'"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Bad.xml:4: bad value 'fast' for 'speed'"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Bad.xml:4: component 'TestWalker' has no field 'wings'"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "unknown object id in reference '@nobody'"));
+    ASSERT_NE(h.World().FindObject("A"), nullptr);
+    EXPECT_NE(h.World().FindObject("A")->GetComponent<Walker>(), nullptr);
+}
+
+TEST_F(SceneTest, SwitchHappensAtTheNextFrameAndKeepsPersistentObjects) {
+    Write("First", R"(<scene><object name="InFirst"/></scene>)");
+    Write("Second", R"(<scene><object name="InSecond"/></scene>)");
+    ASSERT_TRUE(h.World().Scenes().LoadSceneNow("First"));
+    auto* keeper = h.World().CreateObject("Keeper");
+    auto* keeperChild = h.World().CreateObject("KeeperChild", keeper);
+    h.World().DontDestroyOnLoad(keeper);
+
+    h.World().Scenes().LoadScene("Second");
+    EXPECT_NE(h.World().FindObject("InFirst"), nullptr) << "nothing changes before the next frame";
+    h.Step();
+    EXPECT_EQ(h.World().FindObject("InFirst"), nullptr);
+    EXPECT_NE(h.World().FindObject("InSecond"), nullptr);
+    EXPECT_EQ(h.World().FindObject("Keeper"), keeper);
+    EXPECT_EQ(h.World().FindObject("KeeperChild"), keeperChild);
+    EXPECT_EQ(h.World().Scenes().ActiveSceneName(), "Second");
+}
+
+TEST_F(SceneTest, AsyncLoadReportsProgressAndCompletesOnce) {
+    Write("Async", R"(<scene><object name="Loaded"/></scene>)");
+    auto op = h.World().Scenes().LoadSceneAsync("Async");
+    int completions = 0;
+    op->OnCompleted([&] { ++completions; });
+    EXPECT_FALSE(op->IsDone());
+    EXPECT_LT(op->Progress(), 1.0f);
+    h.Step();
+    EXPECT_TRUE(op->IsDone());
+    EXPECT_TRUE(op->Succeeded());
+    EXPECT_FLOAT_EQ(op->Progress(), 1.0f);
+    EXPECT_NE(h.World().FindObject("Loaded"), nullptr);
+    h.Step(3);
+    EXPECT_EQ(completions, 1);
+}
+
+TEST_F(SceneTest, MissingSceneAndEscapingNamesAreRefused) {
+    engine::LogCapture log;
+    engine::Log::SetConsoleEnabled(false);
+    EXPECT_FALSE(h.World().Scenes().LoadSceneNow("Nowhere"));
+    EXPECT_FALSE(h.World().Scenes().LoadSceneNow("../etc/passwd"));
+    auto op = h.World().Scenes().LoadSceneAsync("..");
+    engine::Log::SetConsoleEnabled(true);
+    EXPECT_TRUE(op->IsDone());
+    EXPECT_FALSE(op->Succeeded());
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Scene 'Nowhere' not found"));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "Scene name refused"), 2);
+}
+
+}  // namespace
