@@ -26,7 +26,7 @@ class Component {
 public:
     Component() = default;
     // A copy takes over the values (Instantiate), never the identity or lifecycle state.
-    Component(const Component& other) : enabled_(other.enabled_) {}
+    Component(const Component& other) : enabled_(other.enabled_) {}  // NOLINT: identity not copied
     Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
 
@@ -71,6 +71,8 @@ private:
     bool live_ = false;  // OnEnable has run and OnDisable has not: registered for dispatch
     bool destroyed_ = false;
     int dispatchIndex_[3] = {-1, -1, -1};  // positions in the world's Update/Fixed/Late lists
+    friend class RoutineScheduler;
+    int routineCount_ = 0;  // routines hosted now: lets deactivation skip the scheduler
 };
 
 template <class T>

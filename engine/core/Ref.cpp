@@ -4,15 +4,8 @@
 
 namespace engine {
 
-SlotTable<GameObject>& ObjectTable() {
-    static SlotTable<GameObject> table;
-    return table;
-}
-
-SlotTable<Component>& ComponentTable() {
-    static SlotTable<Component> table;
-    return table;
-}
+SlotTable<GameObject> gObjectTable;
+SlotTable<Component> gComponentTable;
 
 ObjectRef::ObjectRef(const GameObject* object) : id_(object ? object->Id() : SlotId{}) {}
 

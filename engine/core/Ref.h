@@ -13,8 +13,11 @@ namespace engine {
 class GameObject;
 class Component;
 
-SlotTable<GameObject>& ObjectTable();
-SlotTable<Component>& ComponentTable();
+// The process-wide tables behind every handle (plain globals: resolving a handle is on hot paths).
+extern SlotTable<GameObject> gObjectTable;
+extern SlotTable<Component> gComponentTable;
+inline SlotTable<GameObject>& ObjectTable() { return gObjectTable; }
+inline SlotTable<Component>& ComponentTable() { return gComponentTable; }
 
 class ObjectRef {
 public:

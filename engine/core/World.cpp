@@ -164,11 +164,17 @@ void World::AwakeAndEnable(Component& c) {
 
 void World::ComponentBecameLive(Component& c) {
     c.live_ = true;
+    // Frame callbacks begin after Start: a component joins the lists once it has started, so the
+    // dispatch loops need no per-item state checks.
+    if (c.started_) AddToDispatch(c);
+}
+
+void World::AddToDispatch(Component& c) {
     const uint32_t mask = c.type_->callbacks;
     static constexpr uint32_t kBits[kListCount] = {kCallbackUpdate, kCallbackFixedUpdate,
                                                    kCallbackLateUpdate};
     for (int l = 0; l < kListCount; ++l) {
-        if (mask & kBits[l]) {
+        if ((mask & kBits[l]) && c.dispatchIndex_[l] < 0) {
             c.dispatchIndex_[l] = static_cast<int>(lists_[l].size());
             lists_[l].push_back(&c);
         }
@@ -196,6 +202,8 @@ void World::RunStarts() {
             if (!c || c->started_ || !c->live_) continue;
             c->started_ = true;
             Guarded("Start", [c] { c->Start(); });
+            // Still live after its own Start: join the frame callbacks from now on.
+            if (ComponentTable().IsValid(ref.Id()) && c->live_) AddToDispatch(*c);
         }
         if (pendingStarts_.empty()) {
             batch.clear();
@@ -205,36 +213,41 @@ void World::RunStarts() {
     }
 }
 
-void World::Dispatch(DispatchList list) {
-    std::vector<Component*>& items = lists_[list];
+template <World::DispatchList kList>
+void World::Dispatch() {
+    std::vector<Component*>& items = lists_[kList];
     const size_t count = items.size();  // components added during the pass wait for next frame
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = items[i];
-        if (c == nullptr || !c->started_) continue;
+    // One try block around the loop (it costs nothing until something throws); after a throw the
+    // walk resumes with the next component.
+    size_t i = 0;
+    while (i < count) {
         try {
-            switch (list) {
-                case kUpdateList: c->Update(); break;
-                case kFixedList: c->FixedUpdate(); break;
-                case kLateList: c->LateUpdate(); break;
-                default: break;
+            for (; i < count; ++i) {
+                Component* c = items[i];
+                if (c == nullptr) continue;
+                if constexpr (kList == kUpdateList) c->Update();
+                if constexpr (kList == kFixedList) c->FixedUpdate();
+                if constexpr (kList == kLateList) c->LateUpdate();
             }
         } catch (const std::exception& e) {
             static constexpr const char* kNames[kListCount] = {"Update", "FixedUpdate", "LateUpdate"};
-            Log::Error(std::string(kNames[list]) + " failed: " + e.what());
+            Log::Error(std::string(kNames[kList]) + " failed: " + e.what());
+            ++i;
         } catch (...) {
             Log::Error("Frame callback failed with a non-standard exception");
+            ++i;
         }
     }
-    if (listDirty_[list]) {
+    if (listDirty_[kList]) {
         size_t out = 0;
-        for (size_t i = 0; i < items.size(); ++i) {
-            if (Component* c = items[i]) {
-                c->dispatchIndex_[list] = static_cast<int>(out);
+        for (size_t k = 0; k < items.size(); ++k) {
+            if (Component* c = items[k]) {
+                c->dispatchIndex_[kList] = static_cast<int>(out);
                 items[out++] = c;
             }
         }
         items.resize(out);
-        listDirty_[list] = false;
+        listDirty_[kList] = false;
     }
 }
 
@@ -445,18 +458,18 @@ void World::Step(double realDeltaSeconds) {
         time_.inFixedStep = true;
         time_.deltaTime = time_.fixedDeltaTime;
         RunPhase(FramePhase::Physics);
-        Dispatch(kFixedList);
+        Dispatch<kFixedList>();
         time_.inFixedStep = false;
         time_.deltaTime = static_cast<float>(scaled);
         RunStarts();
     }
     if (fixedAccumulator_ < 0.0) fixedAccumulator_ = 0.0;
 
-    Dispatch(kUpdateList);
+    Dispatch<kUpdateList>();
     routines_->Resume(time_.time, time_.realTime, time_.frameCount);
     tweens_->Update(static_cast<float>(scaled), static_cast<float>(realDeltaSeconds));
     RunPhase(FramePhase::Animation);
-    Dispatch(kLateList);
+    Dispatch<kLateList>();
     FlushDestroys();
     RunPhase(FramePhase::Render);
 }

@@ -144,7 +144,9 @@ private:
     void DestroyComponentNow(Component& c);
     void AddRoot(GameObject& object);
     void RemoveRoot(GameObject& object);
-    void Dispatch(DispatchList list);
+    template <DispatchList kList>
+    void Dispatch();
+    void AddToDispatch(Component& c);
     void RunStarts();
     void RunPhase(FramePhase phase);
     void FlushDestroys();

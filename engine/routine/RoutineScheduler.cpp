@@ -41,6 +41,8 @@ RoutineHandle RoutineScheduler::Start(Component& host, Routine routine, double g
     Entry& e = entries_[index];
     e.coro = coro;
     e.host = &host;
+    e.hostPtr = &host;
+    ++host.routineCount_;
     e.wait = {};
     e.startFrame = frame;
     if (++e.generation == 0) e.generation = 1;
@@ -104,7 +106,9 @@ void RoutineScheduler::Finish(uint32_t index) {
     if (++e.generation == 0) e.generation = 1;
     Routine::Handle coro = e.coro;
     e.coro = {};
+    if (e.host) --e.hostPtr->routineCount_;  // the host may be gone already
     e.host = nullptr;
+    e.hostPtr = nullptr;
     --running_;
     orderDirty_ = true;
     free_.push_back(index);
@@ -122,6 +126,7 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 }
 
 void RoutineScheduler::StopAllOf(const Component& host) {
+    if (host.routineCount_ == 0) return;
     for (uint32_t i = 0; i < entries_.size(); ++i) {
         Entry& e = entries_[i];
         if (!e.active || e.host.Id() != host.Id()) continue;
@@ -145,10 +150,6 @@ void RoutineScheduler::Resume(double gameTime, double realTime, uint64_t frame) 
         const uint32_t index = order_[k].index;
         Entry& e = entries_[index];
         if (!e.active || e.generation != order_[k].generation || e.resuming) continue;
-        if (!e.host) {  // host destroyed without telling us
-            Finish(index);
-            continue;
-        }
         if (!Ready(e, gameTime, realTime, frame)) continue;
         Step(index, gameTime, realTime, frame);
     }

@@ -38,6 +38,7 @@ private:
     struct Entry {
         Routine::Handle coro;
         Ref<Component> host;
+        Component* hostPtr = nullptr;  // valid while `host` resolves
         WaitRequest wait;
         double until = 0.0;   // game or real time at which a seconds wait is over
         uint64_t frame = 0;   // frame whose routine phase may resume a NextFrame wait
