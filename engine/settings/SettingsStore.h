@@ -1,0 +1,70 @@
+#pragma once
+// The key-value settings store: integer, float and text values by key, kept in the SQLite
+// database "prefs.sqlite3" of a folder (the per-user folder), table
+//   prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value)     type: 'int', 'float' or 'text'
+// Keys are stored exactly as given (any bytes, compared exactly).
+//
+// - Durable: every Set/Delete is its own transaction, committed to the write-ahead log with
+//   synchronous=FULL before the call returns, through the one connection this object holds.
+// - Typed: a key holds one type at a time; setting it with another type replaces the value. A
+//   Get of the wrong type returns the caller's default, as does a missing key.
+// - Never fails its caller: nothing throws. A file that is not a usable settings database
+//   (garbage, truncated, another schema) is renamed aside to
+//   "prefs.sqlite3.broken-YYYYMMDD-HHMMSS" with a warning in the log, and a fresh database takes
+//   its place. A folder or file that cannot be opened for writing gives an in-memory store for the
+//   run (with an error in the log), holding whatever could still be read from the file. A write
+//   that fails is logged and reported by the return value; the game may ignore it.
+// - One thread: the store is used from the main thread only.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+enum class SettingsStorage {
+    Disk,    // backed by the database file; values outlive the run
+    Memory,  // values last for this run only
+};
+
+class SettingsStore {
+public:
+    static constexpr std::string_view kFileName = "prefs.sqlite3";
+
+    // An in-memory store (headless runs and tests).
+    SettingsStore();
+    // The store of "prefs.sqlite3" in `folder`, which is created if missing.
+    explicit SettingsStore(const std::filesystem::path& folder);
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    SettingsStorage Storage() const;
+    // The database file, even when it could not be used (then Storage() is Memory); empty for a
+    // store made in memory.
+    const std::filesystem::path& FilePath() const;
+
+    // Each returns whether the value was stored (durably, on disk).
+    bool SetInt(std::string_view key, int value);
+    // NaN is kept too (as a NULL value of type 'float').
+    bool SetFloat(std::string_view key, float value);
+    bool SetString(std::string_view key, std::string_view value);
+
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+
+    // Whether the key holds a value, of any type.
+    bool HasKey(std::string_view key) const;
+    // Each returns whether the store was changed as asked (true also when there was nothing to
+    // delete).
+    bool DeleteKey(std::string_view key);
+    bool DeleteAll();
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine
