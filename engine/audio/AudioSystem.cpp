@@ -1,0 +1,41 @@
+#include "engine/audio/AudioSystem.h"
+
+#include <algorithm>
+
+#include "engine/audio/AudioSource.h"
+
+namespace engine {
+
+AudioSystem::AudioSystem(World& world, std::unique_ptr<AudioBackend> backend)
+    : world_(world), backend_(backend ? std::move(backend) : CreateNullAudioBackend()) {
+    hookId_ = world_.AddPhaseHook(FramePhase::Input, [this] {
+        backend_->Advance(world_.Time().unscaledDeltaTime);
+    });
+}
+
+AudioSystem::~AudioSystem() {
+    world_.RemovePhaseHook(hookId_);
+    for (AudioSource* s : sources_) s->system_ = nullptr;
+}
+
+AudioSystem& AudioSystem::Of(World& world) {
+    if (AudioSystem* s = world.GetService<AudioSystem>()) return *s;
+    return world.AddService<AudioSystem>(world);
+}
+
+void AudioSystem::SetMasterVolume(float volume) {
+    master_ = std::clamp(volume, 0.0f, 1.0f);
+    for (AudioSource* s : sources_) {
+        if (s->voice_ >= 0) backend_->SetVolume(s->voice_, s->volume_ * master_);
+    }
+}
+
+void AudioSystem::Register(AudioSource* source) {
+    if (std::find(sources_.begin(), sources_.end(), source) == sources_.end()) {
+        sources_.push_back(source);
+    }
+}
+
+void AudioSystem::Unregister(AudioSource* source) { std::erase(sources_, source); }
+
+}  // namespace engine

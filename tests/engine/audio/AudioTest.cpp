@@ -1,0 +1,86 @@
+// Audio players on the null back end: clips decode without a sound device, a one-shot voice lasts
+// its clip's real length, pause holds it, overlapping players are independent.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/GameObject.h"
+#include "tests/common/Harness.h"
+
+namespace {
+
+class AudioTest : public ::testing::Test {
+protected:
+    testing_support::Harness h{0.05};
+    engine::AudioSource* NewSource(const char* name) {
+        return h.World().CreateObject(name)->AddComponent<engine::AudioSource>();
+    }
+};
+
+TEST_F(AudioTest, OneShotEndsAfterItsRealLengthEvenUnderTimeScaleZero) {
+    auto clip = engine::AudioClip::Silence("blip", 0.3);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_NEAR(clip->Length(), 0.3, 1e-3);
+    auto* source = NewSource("s");
+    source->SetClip(clip);
+    source->Play();
+    h.World().SetTimeScale(0.0f);  // real time still runs
+    h.Step(5);                     // 0.25 s
+    EXPECT_TRUE(source->IsPlaying());
+    h.Step(1);  // 0.30 s
+    EXPECT_FALSE(source->IsPlaying());
+}
+
+TEST_F(AudioTest, LoopingNeverEndsAndPauseHoldsTheRemainingTime) {
+    auto clip = engine::AudioClip::Silence("hum", 0.1);
+    auto* loop = NewSource("loop");
+    loop->SetClip(clip);
+    loop->SetLoop(true);
+    loop->Play();
+    auto* once = NewSource("once");
+    once->SetClip(clip);
+    once->Play();
+    h.Step(1);
+    once->Pause();
+    EXPECT_FALSE(once->IsPlaying()) << "a paused player is not playing";
+    h.Step(10);
+    EXPECT_TRUE(loop->IsPlaying());
+    once->UnPause();
+    EXPECT_TRUE(once->IsPlaying()) << "the paused time did not count";
+    h.Step(1);
+    EXPECT_FALSE(once->IsPlaying());
+    loop->Stop();
+    EXPECT_FALSE(loop->IsPlaying());
+}
+
+TEST_F(AudioTest, TwoPlayersOfOneClipAndDeactivationStops) {
+    auto clip = engine::AudioClip::Silence("chomp", 0.5);
+    auto* a = NewSource("a");
+    auto* b = NewSource("b");
+    a->SetClip(clip);
+    b->SetClip(clip);
+    a->Play();
+    h.Step(4);
+    b->Play();
+    h.Step(7);  // a ended at 0.5 s, b has 0.15 s left
+    EXPECT_FALSE(a->IsPlaying());
+    EXPECT_TRUE(b->IsPlaying());
+    b->Object().SetActive(false);
+    EXPECT_FALSE(b->IsPlaying());
+}
+
+TEST_F(AudioTest, ShippedClipsDecodeWithTheirLengthAndGarbageIsRefused) {
+    const auto sound = testing_support::Harness::DataDir() / "bundles" / "audio" / "sound" / "tap.ogg";
+    if (std::filesystem::exists(sound)) {
+        auto clip = engine::AudioClip::LoadFile(sound.string());
+        ASSERT_NE(clip, nullptr);
+        EXPECT_GT(clip->Length(), 0.01);
+        EXPECT_LT(clip->Length(), 5.0);
+    }
+    EXPECT_EQ(engine::AudioClip::Decode("junk", {1, 2, 3, 4, 5}), nullptr);
+}
+
+}  // namespace
