@@ -22,17 +22,20 @@ std::vector<std::pair<KeyCode, std::string>> BuildNames() {
         {KeyCode::RightAlt, "RightAlt"},   {KeyCode::LeftAlt, "LeftAlt"},
         {KeyCode::Mouse0, "Mouse0"},       {KeyCode::Mouse1, "Mouse1"}, {KeyCode::Mouse2, "Mouse2"},
     };
+    // Names are appended piecewise: "literal" + std::to_string() trips a false -Wrestrict in g++ 12.
     for (int i = 0; i <= 9; ++i) {
-        names.emplace_back(static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + i),
-                           "Alpha" + std::to_string(i));
+        std::string name = "Alpha";
+        name += static_cast<char>('0' + i);
+        names.emplace_back(static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + i), name);
     }
     for (int i = 0; i < 26; ++i) {
         names.emplace_back(static_cast<KeyCode>(static_cast<int>(KeyCode::A) + i),
                            std::string(1, static_cast<char>('A' + i)));
     }
     for (int i = 0; i < 12; ++i) {
-        names.emplace_back(static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + i),
-                           "F" + std::to_string(i + 1));
+        std::string name = "F";
+        name += std::to_string(i + 1);
+        names.emplace_back(static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + i), name);
     }
     std::sort(names.begin(), names.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
