@@ -60,7 +60,8 @@ public:
 private:
     template <class F, std::size_t... I>
     constexpr void VisitImpl(std::size_t index, F& f, std::index_sequence<I...>) const {
-        ((I == index ? (f(std::get<I>(attrs_)), true) : false) || ...);
+        // Stops at the match: || short-circuits once a call has been made.
+        static_cast<void>(((I == index ? (f(std::get<I>(attrs_)), true) : false) || ...));
     }
 
     std::tuple<Attrs...> attrs_;
