@@ -1,8 +1,24 @@
-// The video module until the SDL back end exists: no window; headless runs only.
-#include "engine/app/Application.h"
+#include "engine/backends/NullVideoModule.h"
+
+#include "engine/app/AppOptions.h"
+#include "engine/backends/OffscreenRenderer.h"
+#include "engine/backends/TextInputService.h"
+#include "engine/render/RenderService.h"
+#include "engine/render/ScreenView.h"
 
 namespace engine {
 
-std::unique_ptr<AppModule> CreateVideoModule(const AppOptions&) { return nullptr; }
+void NullVideoModule::Init(World& world, const AppOptions& options) {
+    RegisterRenderComponents();
+    ScreenView::Of(world).SetWindowSize(1920, 1080);
+    RenderService::Of(world);
+    TextInputService::Of(world);
+    screenshot_ = options.screenshot;
+}
+
+void NullVideoModule::Shutdown(World& world) {
+    // The world is still as the last frame left it, so drawing it now gives that frame.
+    if (!screenshot_.empty()) SaveScreenshot(world, screenshot_);
+}
 
 }  // namespace engine

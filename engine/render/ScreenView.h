@@ -17,6 +17,11 @@ public:
     static ScreenView& Of(World& world);
 
     void SetWindowSize(int widthPixels, int heightPixels);
+    // Drawable pixels per window point (2 on a high-density display); platform events that
+    // report points are converted with PointsToWindow.
+    void SetPixelsPerPoint(float ratio) { pixelsPerPoint_ = ratio > 0.0f ? ratio : 1.0f; }
+    float PixelsPerPoint() const { return pixelsPerPoint_; }
+    Vec2 PointsToWindow(Vec2 points) const { return points * pixelsPerPoint_; }
     int WindowWidth() const { return width_; }
     int WindowHeight() const { return height_; }
 
@@ -27,7 +32,9 @@ public:
     float ViewportHeight() const { return vh_; }
     float Scale() const { return vw_ / kDesignWidth; }  // window pixels per design unit
 
-    Vec2 DesignToWindow(Vec2 design) const { return {vx_ + design.x * Scale(), vy_ + design.y * Scale()}; }
+    Vec2 DesignToWindow(Vec2 design) const {
+        return {vx_ + design.x * Scale(), vy_ + design.y * Scale()};
+    }
     Vec2 WindowToDesign(Vec2 window) const {
         const float s = Scale();
         return {(window.x - vx_) / s, (window.y - vy_) / s};
@@ -40,6 +47,7 @@ private:
     int width_ = 1920;
     int height_ = 1080;
     float vx_ = 0, vy_ = 0, vw_ = kDesignWidth, vh_ = kDesignHeight;
+    float pixelsPerPoint_ = 1.0f;
 };
 
 }  // namespace engine

@@ -1,0 +1,203 @@
+#include "engine/backends/SdlVideoModule.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <vector>
+
+#include "engine/app/AppOptions.h"
+#include "engine/backends/OffscreenRenderer.h"
+#include "engine/backends/SdlEventTranslator.h"
+#include "engine/backends/SdlRenderBackend.h"
+#include "engine/backends/TextInputService.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/RenderService.h"
+#include "engine/render/ScreenView.h"
+#include "engine/render/TextRenderer.h"
+
+namespace engine {
+namespace {
+constexpr int kStartWidth = 1280;
+constexpr int kStartHeight = 720;
+
+TargetView ViewOf(const ScreenView& view) {
+    return {view.ViewportX(), view.ViewportY(), view.Scale(), view.WindowWidth(),
+            view.WindowHeight()};
+}
+}  // namespace
+
+SdlVideoModule::SdlVideoModule() : list_(std::make_unique<DrawList>()) {}
+SdlVideoModule::~SdlVideoModule() {
+    Close();
+}
+
+bool SdlVideoModule::Open(World& world, const AppOptions& options) {
+    RegisterRenderComponents();
+    screenshot_ = options.screenshot;
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error(std::string("Video could not start: ") + SDL_GetError());
+        return false;
+    }
+    videoStarted_ = true;
+    window_ =
+        SDL_CreateWindow("Lawnguard", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kStartWidth,
+                         kStartHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        Log::Error(std::string("The window could not be opened: ") + SDL_GetError());
+        Close();
+        return false;
+    }
+    renderer_ =
+        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) {
+        Log::Error(std::string("No renderer for the window: ") + SDL_GetError());
+        Close();
+        return false;
+    }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        Log::Info(std::string("Renderer: ") + info.name + (vsync_ ? ", vsync" : ""));
+    }
+    backend_ = std::make_unique<SdlRenderBackend>(renderer_);
+    SDL_StopTextInput();  // on only while a text field asks for it
+    RenderService::Of(world);
+    TextInputService::Of(world).SetPlatformListener([this](bool active, const DesignRect& area) {
+        if (!window_) return;
+        if (!active) {
+            SDL_StopTextInput();
+            return;
+        }
+        // The IME wants the field's place in window points.
+        World* w = World::Current();
+        if (w) {
+            const ScreenView& view = ScreenView::Of(*w);
+            const Vec2 p = view.DesignToWindow({area.x, area.y});
+            const float toPoints = 1.0f / view.PixelsPerPoint();
+            SDL_Rect r{static_cast<int>(p.x * toPoints), static_cast<int>(p.y * toPoints),
+                       static_cast<int>(area.w * view.Scale() * toPoints),
+                       static_cast<int>(area.h * view.Scale() * toPoints)};
+            SDL_SetTextInputRect(&r);
+        }
+        SDL_StartTextInput();
+    });
+    UpdateViewSize(world);
+    return true;
+}
+
+void SdlVideoModule::Init(World& world, const AppOptions& options) {
+    Open(world, options);
+}
+
+void SdlVideoModule::Close() {
+    backend_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    renderer_ = nullptr;
+    window_ = nullptr;
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    videoStarted_ = false;
+}
+
+void SdlVideoModule::UpdateViewSize(World& world) {
+    int pw = 0, ph = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+    SDL_GetWindowSize(window_, &ww, &wh);
+    ScreenView& view = ScreenView::Of(world);
+    view.SetWindowSize(pw, ph);
+    view.SetPixelsPerPoint(ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1.0f);
+}
+
+void SdlVideoModule::ToggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        Log::Warning(std::string("Fullscreen could not be toggled: ") + SDL_GetError());
+    }
+}
+
+void SdlVideoModule::BeginFrame(World& world) {
+    if (!window_) return;
+    Input& input = Input::Of(world);
+    ScreenView& view = ScreenView::Of(world);
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                wantsQuit_ = true;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    e.window.event == SDL_WINDOWEVENT_RESIZED) {
+                    UpdateViewSize(world);
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (!e.key.repeat &&
+                    (e.key.keysym.sym == SDLK_F11 ||
+                     (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
+                    ToggleFullscreen();
+                }
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                backend_->ReleaseTextures();
+                break;
+            default:
+                break;
+        }
+        FeedSdlEvent(e, input, view);
+    }
+}
+
+bool SdlVideoModule::EndFrame(World& world) {
+    if (!window_) return false;
+    RenderService::Of(world).BuildFrame(*list_);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    backend_->Draw(*list_, ViewOf(ScreenView::Of(world)), &TextRenderer::Of(world));
+    SDL_RenderPresent(renderer_);
+    return true;
+}
+
+bool SdlVideoModule::SaveScreenshot(World& world) {
+    constexpr int kW = 1920, kH = 1080;
+    SDL_Texture* target =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kW, kH);
+    if (!target || SDL_SetRenderTarget(renderer_, target) != 0) {
+        if (target) SDL_DestroyTexture(target);
+        return engine::SaveScreenshot(world, screenshot_);  // no render targets: draw in software
+    }
+    RenderService::Of(world).BuildFrame(*list_);
+    backend_->Draw(*list_, TargetView{0.0f, 0.0f, 1.0f, kW, kH}, &TextRenderer::Of(world));
+    std::vector<uint8_t> pixels(static_cast<size_t>(kW) * kH * 4);
+    const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                           pixels.data(), kW * 4) == 0;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_DestroyTexture(target);
+    if (!read) {
+        Log::Error(std::string("Screenshot could not be read back: ") + SDL_GetError());
+        return false;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kW, kH, 32, kW * 4,
+                                                              SDL_PIXELFORMAT_ARGB8888);
+    const bool saved = surface && IMG_SavePNG(surface, screenshot_.c_str()) == 0;
+    if (surface) SDL_FreeSurface(surface);
+    if (!saved) {
+        Log::Error("Screenshot '" + screenshot_ + "' could not be saved: " + IMG_GetError());
+        return false;
+    }
+    Log::Info("Screenshot saved to " + screenshot_);
+    return true;
+}
+
+void SdlVideoModule::Shutdown(World& world) {
+    if (window_ && !screenshot_.empty()) SaveScreenshot(world);
+    if (auto* text = world.GetService<TextInputService>()) text->SetPlatformListener(nullptr);
+    Close();
+}
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+// The windowed video module: a resizable, high-DPI aware SDL window with an accelerated,
+// vsynced SDL_Renderer (software when no accelerated one exists; SDL_RENDER_DRIVER picks one).
+// It owns the SDL event loop: every event goes to FeedSdlEvent, and the module itself handles
+// quit, resizes (the letterboxed view follows the drawable size), F11 and Alt+Enter (desktop
+// fullscreen on and off), device resets (textures are made again) and text input on request
+// (TextInputService). Each frame is drawn and presented after the world's step; --screenshot
+// renders the last frame into a 1920×1080 target when the run ends.
+
+#include <memory>
+#include <string>
+
+#include "engine/app/AppModule.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace engine {
+
+class SdlRenderBackend;
+class DrawList;
+
+class SdlVideoModule : public AppModule {
+public:
+    SdlVideoModule();
+    ~SdlVideoModule() override;
+
+    // False when SDL's video could not start or no window or renderer could be made (logged).
+    bool Open(World& world, const AppOptions& options);
+
+    void Init(World& world, const AppOptions& options) override;
+    void BeginFrame(World& world) override;
+    bool EndFrame(World& world) override;
+    void Shutdown(World& world) override;
+    bool WantsQuit() const override { return wantsQuit_; }
+    bool PacesFrames() const override { return vsync_; }
+
+private:
+    void UpdateViewSize(World& world);
+    void ToggleFullscreen();
+    bool SaveScreenshot(World& world);
+    void Close();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlRenderBackend> backend_;
+    std::unique_ptr<DrawList> list_;
+    std::string screenshot_;
+    bool videoStarted_ = false;
+    bool wantsQuit_ = false;
+    bool vsync_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+// The video module the options ask for: a window, or the headless one. A run that asks for a
+// window where none can be opened carries on headless (said once in the log).
+#include "engine/app/Application.h"
+#include "engine/backends/NullVideoModule.h"
+#include "engine/backends/SdlVideoModule.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+// Opens the window when Init runs (the world exists only then), else stands in headless.
+class WindowOrHeadless : public AppModule {
+public:
+    void Init(World& world, const AppOptions& options) override {
+        auto window = std::make_unique<SdlVideoModule>();
+        if (window->Open(world, options)) {
+            active_ = std::move(window);
+        } else {
+            Log::Warning("No window: running headless");
+            active_ = std::make_unique<NullVideoModule>();
+            active_->Init(world, options);
+        }
+    }
+    void BeginFrame(World& world) override { active_->BeginFrame(world); }
+    bool EndFrame(World& world) override { return active_->EndFrame(world); }
+    void Shutdown(World& world) override { active_->Shutdown(world); }
+    bool WantsQuit() const override { return active_->WantsQuit(); }
+    bool PacesFrames() const override { return active_->PacesFrames(); }
+
+private:
+    std::unique_ptr<AppModule> active_;
+};
+
+}  // namespace
+
+std::unique_ptr<AppModule> CreateVideoModule(const AppOptions& options) {
+    if (options.headless) return std::make_unique<NullVideoModule>();
+    return std::make_unique<WindowOrHeadless>();
+}
+
+}  // namespace engine

@@ -1,0 +1,185 @@
+#include "engine/render/SpriteLibrary.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <pugixml.hpp>
+
+#include <atomic>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+std::atomic<uint64_t> nextSpriteId{1};
+
+bool EndsWith(std::string_view s, std::string_view suffix) {
+    if (s.size() < suffix.size()) return false;
+    for (size_t i = 0; i < suffix.size(); ++i) {
+        const char a = s[s.size() - suffix.size() + i];
+        const char lower = (a >= 'A' && a <= 'Z') ? static_cast<char>(a - 'A' + 'a') : a;
+        if (lower != suffix[i]) return false;
+    }
+    return true;
+}
+
+// Decodes just enough to learn the intrinsic size; false when the bytes are not an image.
+bool ReadSize(const std::vector<uint8_t>& bytes, SpriteFormat format, int& w, int& h) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!rw) return false;
+    SDL_Surface* surface = format == SpriteFormat::Svg ? IMG_LoadSVG_RW(rw) : IMG_LoadPNG_RW(rw);
+    SDL_RWclose(rw);
+    if (!surface) return false;
+    w = surface->w;
+    h = surface->h;
+    SDL_FreeSurface(surface);
+    return w > 0 && h > 0;
+}
+
+std::optional<std::vector<uint8_t>> ReadWholeFile(const std::filesystem::path& path,
+                                                  std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "file not found";
+        return std::nullopt;
+    }
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+    return bytes;
+}
+
+}  // namespace
+
+SpriteLibrary::SpriteLibrary(World& world) : world_(world) {}
+
+SpriteLibrary& SpriteLibrary::Of(World& world) {
+    if (SpriteLibrary* lib = world.GetService<SpriteLibrary>()) return *lib;
+    return world.AddService<SpriteLibrary>(world);
+}
+
+void SpriteLibrary::SetSource(Source source) {
+    source_ = std::move(source);
+}
+
+std::optional<std::filesystem::path> SpriteLibrary::SafeDataPath(
+    const std::filesystem::path& dataDir, std::string_view reference, std::string& error) {
+    if (reference.empty()) {
+        error = "empty path";
+        return std::nullopt;
+    }
+    const std::filesystem::path rel{std::string(reference)};
+    if (rel.is_absolute() || rel.has_root_name() || rel.has_root_directory() ||
+        reference.find('\\') != std::string_view::npos) {
+        error = "absolute paths are not allowed";
+        return std::nullopt;
+    }
+    for (const auto& part : rel) {
+        if (part == "..") {
+            error = "the path leaves the data folder";
+            return std::nullopt;
+        }
+    }
+    // Symbolic links inside the folder may still point out of it.
+    std::error_code ec;
+    auto base = std::filesystem::weakly_canonical(dataDir, ec);
+    if (!base.empty() && base.filename().empty()) base = base.parent_path();  // "dir/" form
+    const auto full = std::filesystem::weakly_canonical(dataDir / rel, ec);
+    if (!ec) {
+        auto b = base.begin();
+        auto f = full.begin();
+        for (; b != base.end(); ++b, ++f) {
+            if (f == full.end() || *f != *b) {
+                error = "the path leaves the data folder";
+                return std::nullopt;
+            }
+        }
+    }
+    return dataDir / rel;
+}
+
+std::optional<std::vector<uint8_t>> SpriteLibrary::ReadFile(std::string_view reference,
+                                                            std::string_view bundle,
+                                                            std::string& error) const {
+    if (source_) return source_(reference, bundle, error);
+    auto path = SafeDataPath(world_.DataDir(), reference, error);
+    if (!path) return std::nullopt;
+    return ReadWholeFile(*path, error);
+}
+
+Sprite SpriteLibrary::Load(std::string_view reference, std::string_view bundle) {
+    std::string key(reference);
+    if (!bundle.empty()) key = std::string(bundle) + "\n" + key;
+    auto it = cache_.find(key);
+    if (it != cache_.end()) return it->second;
+    Sprite sprite = LoadUncached(std::string(reference), bundle);
+    cache_.emplace(std::move(key), sprite);
+    return sprite;
+}
+
+Sprite SpriteLibrary::LoadUncached(const std::string& reference, std::string_view bundle) {
+    SpriteFormat format;
+    if (EndsWith(reference, ".svg")) {
+        format = SpriteFormat::Svg;
+    } else if (EndsWith(reference, ".png")) {
+        format = SpriteFormat::Png;
+    } else {
+        Log::Error("Sprite '" + reference + "': only .svg and .png images are supported");
+        return {};
+    }
+    std::string error;
+    auto bytes = ReadFile(reference, bundle, error);
+    if (!bytes) {
+        Log::Error("Sprite '" + reference + "': " + error);
+        return {};
+    }
+
+    float ppu = 100.0f;
+    Vec2 pivot{0.5f, 0.5f};
+    std::string metaError;
+    if (auto meta = ReadFile(reference + ".meta", bundle, metaError)) {
+        pugi::xml_document doc;
+        const auto parsed = doc.load_buffer(meta->data(), meta->size());
+        const pugi::xml_node node = doc.child("sprite");
+        if (!parsed || !node) {
+            Log::Error("Sprite '" + reference + "': its .meta file is not a <sprite> element");
+        } else {
+            ppu = node.attribute("pixelsPerUnit").as_float(ppu);
+            if (ppu <= 0.0f) {
+                Log::Error("Sprite '" + reference + "': pixelsPerUnit must be positive");
+                ppu = 100.0f;
+            }
+            if (const char* p = node.attribute("pivot").as_string(nullptr)) {
+                float xy[2];
+                int n = 0;
+                if (detail::ParseFloats(p, xy, 2, 2, n)) {
+                    pivot = {xy[0], xy[1]};
+                } else {
+                    Log::Error("Sprite '" + reference + "': pivot needs two numbers, not '" + p +
+                               "'");
+                }
+            }
+        }
+    }
+    Sprite sprite = FromMemory(reference, std::move(*bytes), format, ppu, pivot);
+    return sprite;
+}
+
+Sprite SpriteLibrary::FromMemory(std::string name, std::vector<uint8_t> bytes, SpriteFormat format,
+                                 float pixelsPerUnit, Vec2 pivot) {
+    auto data = std::make_shared<SpriteData>();
+    if (!ReadSize(bytes, format, data->width, data->height)) {
+        Log::Error("Sprite '" + name + "': the image could not be read (" + IMG_GetError() + ")");
+        return {};
+    }
+    data->id = nextSpriteId.fetch_add(1);
+    data->name = std::move(name);
+    data->format = format;
+    data->bytes = std::move(bytes);
+    data->pixelsPerUnit = pixelsPerUnit > 0.0f ? pixelsPerUnit : 100.0f;
+    data->pivot = pivot;
+    return Sprite(std::move(data));
+}
+
+}  // namespace engine
