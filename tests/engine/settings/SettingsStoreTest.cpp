@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -260,7 +261,7 @@ std::string ValidDatabaseBytes(const fs::path& folder) {
                             std::string(200, static_cast<char>('a' + i % 26)));
         }
     }
-    const std::string bytes = ReadBytes(folder / "prefs.sqlite3");
+    std::string bytes = ReadBytes(folder / "prefs.sqlite3");
     fs::remove(folder / "prefs.sqlite3");
     return bytes;
 }
@@ -268,7 +269,7 @@ std::string ValidDatabaseBytes(const fs::path& folder) {
 std::string SqliteFileWith(const fs::path& folder, const std::string& sql) {
     const fs::path file = folder / "scratch.sqlite3";
     RawSql(file, sql);
-    const std::string bytes = ReadBytes(file);
+    std::string bytes = ReadBytes(file);
     fs::remove(file);
     return bytes;
 }
@@ -276,7 +277,8 @@ std::string SqliteFileWith(const fs::path& folder, const std::string& sql) {
 TEST_F(SettingsStoreTest, DamagedFilesAreMovedAsideAndAFreshStoreIsUsed) {
     testing_support::TempDir scratch("lawnguard-settings-scratch");
     const std::string valid = ValidDatabaseBytes(scratch.Path());
-    ASSERT_GT(valid.size(), 8u * 4096u);
+    constexpr std::size_t kPage = 4096;  // SQLite's default page size
+    ASSERT_GT(valid.size(), 8 * kPage);
     const struct {
         const char* name;
         std::string bytes;
@@ -284,6 +286,9 @@ TEST_F(SettingsStoreTest, DamagedFilesAreMovedAsideAndAFreshStoreIsUsed) {
         {"garbage", "this is not a database, just some text\n" + std::string(3000, '\x7f')},
         {"truncated to half", valid.substr(0, valid.size() / 2)},
         {"truncated inside the header", valid.substr(0, 60)},
+        // Only an integrity check finds this one: the schema on page 1 is intact.
+        {"a data page overwritten",
+         valid.substr(0, 4 * kPage) + std::string(kPage, '\xAB') + valid.substr(5 * kPage)},
         {"prefs table of another layout",
          SqliteFileWith(scratch.Path(), "CREATE TABLE prefs(name TEXT, number INTEGER)")},
         {"another program's database",
