@@ -1,0 +1,150 @@
+#include "engine/physics/BroadPhase.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace engine {
+namespace {
+// A box with a non-finite coordinate (a NaN position) would break the sort's ordering; it is
+// parked at infinity instead, where it overlaps nothing.
+Aabb Sanitised(const Aabb& b) {
+    if (std::isfinite(b.minX) && std::isfinite(b.minY) && std::isfinite(b.maxX) &&
+        std::isfinite(b.maxY)) {
+        return b;
+    }
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    return {inf, inf, inf, inf};
+}
+}  // namespace
+
+uint32_t BroadPhase::CreateProxy(const Aabb& box) {
+    uint32_t id;
+    if (!free_.empty()) {
+        id = free_.back();
+        free_.pop_back();
+    } else {
+        id = static_cast<uint32_t>(boxes_.size());
+        boxes_.emplace_back();
+        alive_.push_back(0);
+        listed_.push_back(0);
+    }
+    boxes_[id] = Sanitised(box);
+    alive_[id] = 1;
+    // A reused id may still stand in last step's order; it is sorted into place from there.
+    if (!listed_[id]) {
+        listed_[id] = 1;
+        added_.push_back(id);
+    }
+    ++live_;
+    return id;
+}
+
+void BroadPhase::DestroyProxy(uint32_t id) {
+    if (id >= alive_.size() || !alive_[id]) return;
+    alive_[id] = 0;
+    free_.push_back(id);
+    --live_;
+}
+
+void BroadPhase::SetBox(uint32_t id, const Aabb& box) {
+    boxes_[id] = Sanitised(box);
+}
+
+void BroadPhase::SortOrder(bool sweepX) {
+    auto lower = [this, sweepX](uint32_t id) { return sweepX ? boxes_[id].minX : boxes_[id].minY; };
+    auto less = [&lower](uint32_t a, uint32_t b) { return lower(a) < lower(b); };
+    auto keep = [this](uint32_t id) {
+        if (alive_[id]) return true;
+        listed_[id] = 0;
+        return false;
+    };
+    std::erase_if(order_, [&keep](uint32_t id) { return !keep(id); });
+    std::erase_if(added_, [&keep](uint32_t id) { return !keep(id); });
+
+    if (sweepX != lastSweepX_) {
+        std::sort(order_.begin(), order_.end(), less);
+    } else {
+        // Insertion sort of last step's order, with a budget of moves: past it the order has
+        // changed too much for this to pay, and a full sort takes over.
+        size_t budget = 8 * order_.size() + 64;
+        bool sorted = true;
+        for (size_t i = 1; i < order_.size() && sorted; ++i) {
+            const uint32_t id = order_[i];
+            const float key = lower(id);
+            size_t j = i;
+            while (j > 0 && lower(order_[j - 1]) > key) {
+                order_[j] = order_[j - 1];
+                --j;
+                if (--budget == 0) {
+                    sorted = false;
+                    break;
+                }
+            }
+            order_[j] = id;
+        }
+        if (!sorted) std::sort(order_.begin(), order_.end(), less);
+    }
+    if (!added_.empty()) {
+        std::sort(added_.begin(), added_.end(), less);
+        const auto middle = static_cast<std::ptrdiff_t>(order_.size());
+        order_.insert(order_.end(), added_.begin(), added_.end());
+        std::inplace_merge(order_.begin(), order_.begin() + middle, order_.end(), less);
+        added_.clear();
+    }
+    lastSweepX_ = sweepX;
+}
+
+void BroadPhase::FindPairs(std::vector<Pair>& out) {
+    out.clear();
+    // Sweep along the axis with the larger spread of box centres: boxes strung out along a lane
+    // then overlap on the sweep axis only with their real neighbours.
+    double sx = 0, sy = 0, sxx = 0, syy = 0;
+    size_t n = 0;
+    auto accumulate = [&](uint32_t id) {
+        if (!alive_[id]) return;
+        const Aabb& b = boxes_[id];
+        if (!std::isfinite(b.minX)) return;
+        const double cx = 0.5 * (b.minX + b.maxX), cy = 0.5 * (b.minY + b.maxY);
+        sx += cx;
+        sy += cy;
+        sxx += cx * cx;
+        syy += cy * cy;
+        ++n;
+    };
+    for (uint32_t id : order_)
+        accumulate(id);
+    for (uint32_t id : added_)
+        accumulate(id);
+    if (n < 2) {
+        SortOrder(lastSweepX_);
+        return;
+    }
+    const double varX = sxx / n - (sx / n) * (sx / n);
+    const double varY = syy / n - (sy / n) * (sy / n);
+    // A margin keeps the axis from flipping back and forth when the spreads are about equal.
+    bool sweepX = lastSweepX_;
+    if (lastSweepX_ && varY > 1.2 * varX) sweepX = false;
+    if (!lastSweepX_ && varX > 1.2 * varY) sweepX = true;
+    SortOrder(sweepX);
+
+    const size_t count = order_.size();
+    sortedMin_.resize(count);
+    sortedBoxes_.resize(count);
+    for (size_t k = 0; k < count; ++k) {
+        const Aabb& b = boxes_[order_[k]];
+        sortedBoxes_[k] = b;
+        sortedMin_[k] = sweepX ? b.minX : b.minY;
+    }
+    for (size_t k = 0; k < count; ++k) {
+        const Aabb& a = sortedBoxes_[k];
+        const float upper = sweepX ? a.maxX : a.maxY;
+        for (size_t m = k + 1; m < count && sortedMin_[m] < upper; ++m) {
+            if (!a.Overlaps(sortedBoxes_[m])) continue;
+            const uint32_t i = order_[k], j = order_[m];
+            out.emplace_back(std::min(i, j), std::max(i, j));
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,119 @@
+#pragma once
+// The 2D physics world of a World: its box colliders, their contacts and the gravity setting.
+//
+// Once per physics step (the world's Physics phase, before FixedUpdate) it finds the overlapping
+// collider pairs (sort-and-sweep broad phase, then the exact box test), compares them with the
+// last step's contacts and delivers the changes to ContactListener components on both objects:
+// first the ends (including those caused since the last step by colliders that were disabled,
+// deactivated or destroyed), then the begins, each list in a stable order (by collider).
+//
+// Changes made by a callback take effect at once but are never reported from inside it: a
+// collider switched off in a callback ends its contacts (that end comes after the current
+// callback, in the same step), and a contact whose begin was still to come is then dropped
+// without a begin or an end. So each component hears one begin and one end per contact, or
+// neither. Two colliders on the same object never contact each other.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/World.h"
+#include "engine/physics/BroadPhase.h"
+
+namespace engine {
+
+class BoxCollider2D;
+class ContactListener;
+struct Contact2D;
+
+// Registers the physics component types for scene and template files ("BoxCollider2D").
+// Idempotent; the program's input module and Physics2D::Of call it.
+void RegisterPhysicsTypes();
+
+class Physics2D : public WorldService {
+public:
+    static constexpr float kDefaultGravity = 9.81f;  // metres (world units) per second squared
+
+    explicit Physics2D(World& world);
+    ~Physics2D() override;
+    Physics2D(const Physics2D&) = delete;
+    Physics2D& operator=(const Physics2D&) = delete;
+
+    // The world's physics (created on first use).
+    static Physics2D& Of(World& world);
+
+    // Gravity in world units per second squared; (0, -9.81) unless set.
+    Vec2 Gravity() const { return gravity_; }
+    void SetGravity(Vec2 gravity) { gravity_ = gravity; }
+
+    // Colliders in the physics world whose box contains the world point (triggers included),
+    // appended to `out` in no particular order.
+    void OverlapPoint(Vec2 world, std::vector<BoxCollider2D*>& out) const;
+    size_t ColliderCount() const { return broadPhase_.ProxyCount(); }
+    size_t ContactCount() const { return contacts_.size() - deadContacts_; }
+
+    // One contact step; the Physics phase hook calls it (public for benchmarks and tools).
+    void Step();
+
+private:
+    friend class BoxCollider2D;
+    void Add(BoxCollider2D& collider);
+    void Remove(BoxCollider2D& collider);
+
+    struct Contact {              // 32 bytes
+        uint64_t key;             // (lower proxy << 32) | higher proxy
+        Ref<BoxCollider2D> a, b;  // a has the lower proxy id
+        bool trigger;
+        bool dead;          // ended by a removal since the last step (dropped at the next merge)
+        bool seen;          // still overlapping in the step being computed
+        uint8_t announced;  // bit 0: a's object heard the begin; bit 1: b's object
+    };
+    struct Side {
+        Ref<BoxCollider2D> collider;
+        ObjectRef object;
+        std::string tag;  // taken when an end is queued (the object may be gone when it is sent)
+    };
+    struct Event {
+        uint64_t key;
+        bool begin;
+        bool trigger;
+        uint8_t announced;  // ends: which sides heard the begin
+        Side side[2];
+    };
+    struct Candidate {
+        uint64_t key;
+        bool trigger;
+    };
+
+    Contact* FindContact(uint64_t key);
+    void QueueEnd(const Contact& contact);
+    void Link(uint32_t a, uint32_t b);
+    void Unlink(uint32_t a, uint32_t b);
+    void Dispatch();
+    void Deliver(const Event& e, int side);
+
+    World& world_;
+    int hookId_ = 0;
+    Vec2 gravity_{0.0f, -kDefaultGravity};
+    BroadPhase broadPhase_;
+    std::vector<BoxCollider2D*> owners_;  // by proxy id; nullptr for free ids
+    // By proxy id: the proxies it is in contact with, so removing a collider finds its contacts
+    // without scanning them all (a scene unload removes thousands).
+    std::vector<std::vector<uint32_t>> touching_;
+    std::vector<Contact> contacts_;  // sorted by key
+    size_t deadContacts_ = 0;
+    std::vector<Contact> nextContacts_;  // scratch for the step's merge
+    std::vector<BroadPhase::Pair> pairs_;
+    std::vector<Candidate> candidates_;
+    std::vector<Event> events_;
+    struct Listener {
+        Ref<Component> component;
+        ContactListener* listener;  // valid while `component` resolves
+    };
+    std::vector<Listener> listeners_;
+    bool dispatching_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,98 @@
+// The sort-and-sweep broad phase against a brute-force pair list, over several steps of motion,
+// with proxies created and destroyed between steps and fields spread along either axis.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "engine/physics/BroadPhase.h"
+
+namespace {
+
+using engine::Aabb;
+using engine::BroadPhase;
+
+std::vector<BroadPhase::Pair> BruteForce(const BroadPhase& bp, const std::vector<uint32_t>& ids) {
+    std::vector<BroadPhase::Pair> out;
+    for (size_t i = 0; i < ids.size(); ++i) {
+        for (size_t j = i + 1; j < ids.size(); ++j) {
+            if (bp.Box(ids[i]).Overlaps(bp.Box(ids[j]))) {
+                out.emplace_back(std::min(ids[i], ids[j]), std::max(ids[i], ids[j]));
+            }
+        }
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+struct Field {
+    const char* name;
+    float width, height;
+};
+
+class BroadPhaseField : public ::testing::TestWithParam<Field> {};
+
+TEST_P(BroadPhaseField, MatchesBruteForceWhileBoxesMoveAppearAndVanish) {
+    const Field f = GetParam();
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> ux(0, f.width), uy(0, f.height), step(-0.3f, 0.3f);
+    BroadPhase bp;
+    std::vector<uint32_t> ids;
+    auto randomBox = [&] {
+        const float x = ux(rng), y = uy(rng);
+        return Aabb{x, y, x + 0.5f, y + 0.5f};
+    };
+    for (int i = 0; i < 300; ++i)
+        ids.push_back(bp.CreateProxy(randomBox()));
+
+    std::vector<BroadPhase::Pair> found;
+    for (int s = 0; s < 12; ++s) {
+        for (uint32_t id : ids) {
+            Aabb b = bp.Box(id);
+            const float dx = step(rng), dy = step(rng);
+            bp.SetBox(id, {b.minX + dx, b.minY + dy, b.maxX + dx, b.maxY + dy});
+        }
+        if (s == 5) {  // one box jumps across the field: the kept order is badly out of date
+            const uint32_t id = ids.front();
+            bp.SetBox(id, {f.width, f.height, f.width + 0.5f, f.height + 0.5f});
+        }
+        // Destroy some, create some (reusing ids), destroy and recreate one between two steps.
+        for (int k = 0; k < 10; ++k) {
+            const size_t at = rng() % ids.size();
+            bp.DestroyProxy(ids[at]);
+            ids.erase(ids.begin() + static_cast<std::ptrdiff_t>(at));
+        }
+        for (int k = 0; k < 10; ++k)
+            ids.push_back(bp.CreateProxy(randomBox()));
+        bp.DestroyProxy(ids.back());
+        ids.back() = bp.CreateProxy(randomBox());
+
+        bp.FindPairs(found);
+        std::sort(found.begin(), found.end());
+        ASSERT_EQ(found, BruteForce(bp, ids)) << f.name << " step " << s;
+        EXPECT_EQ(bp.ProxyCount(), ids.size());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, BroadPhaseField,
+                         ::testing::Values(Field{"wide", 80, 5}, Field{"tall", 5, 80},
+                                           Field{"square", 20, 20}));
+
+TEST(BroadPhase, EdgeTouchingBoxesAndNonFiniteBoxesDoNotPair) {
+    BroadPhase bp;
+    bp.CreateProxy({0, 0, 1, 1});
+    bp.CreateProxy({1, 0, 2, 1});  // shares an edge with the first
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    bp.CreateProxy({nan, 0, nan, 1});
+    std::vector<BroadPhase::Pair> found;
+    bp.FindPairs(found);
+    EXPECT_TRUE(found.empty());
+    const uint32_t inside = bp.CreateProxy({0.5f, 0.5f, 1.5f, 0.75f});
+    bp.FindPairs(found);
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (std::vector<BroadPhase::Pair>{{0, inside}, {1, inside}}));
+}
+
+}  // namespace
