@@ -28,6 +28,7 @@ on every run.
 """
 
 import argparse
+import array
 import itertools
 import json
 import math
@@ -321,6 +322,7 @@ def amplitude_mod(x, spec, rate, rng):
     depth = spec.get("depth", 0.5)
     mrate = Curve(spec.get("rate", 10.0), len(x) / rate)
     shape = spec.get("shape", "sine")
+    duty = spec.get("duty", 0.5)
     out = [0.0] * len(x)
     phase = 0.0
     held = rng.random()
@@ -334,7 +336,7 @@ def amplitude_mod(x, spec, rate, rng):
         if shape == "sine":
             m = 0.5 - 0.5 * math.cos(TWO_PI * phase)
         elif shape == "square":
-            m = 1.0 if phase < spec.get("duty", 0.5) else 0.0
+            m = 1.0 if phase < duty else 0.0
         else:
             m = held
         out[i] = v * (1.0 - depth + depth * m)
@@ -382,10 +384,6 @@ def feedback_delay(x, delay_n, feedback, circular=False):
     return y
 
 
-def comb(x, delay_n, feedback, circular):
-    return feedback_delay(x, delay_n, feedback, circular)
-
-
 def allpass(x, delay_n, g, circular):
     """Schroeder allpass: y[n] = -g x[n] + x[n-D] + g y[n-D], block-wise like feedback_delay."""
     n = len(x)
@@ -411,11 +409,11 @@ def reverb(x, rate, size=0.5, damp=5000.0, circular=False, spread=0):
     wet = [0.0] * len(x)
     ratio = rate / 44100.0
     for d in combs:
-        y = comb(x, int((d + spread) * ratio), feedback, circular)
+        y = feedback_delay(x, int((d + spread) * ratio), feedback, circular)
         wet = list(map(_add, wet, y))
     for d in (556, 441):
         wet = allpass(wet, int((d + spread // 2) * ratio), 0.5, circular)
-    wet = svf(wet, rate, damp, 0.6, "lowpass")
+    wet = circular_svf(wet, rate, damp, 0.6, "lowpass") if circular else svf(wet, rate, damp, 0.6, "lowpass")
     # Four combs of RMS gain 1/sqrt(1 - fb²) each, roughly uncorrelated: bring back to ~unity.
     return scale(wet, math.sqrt(1.0 - feedback * feedback) / 2.0)
 
@@ -966,7 +964,7 @@ def render_track(name, spec, instruments, rate, seed):
 # ---------------------------------------------------------------------------------------------
 
 
-def normalise(channels, peak, rate):
+def normalise(channels, peak):
     """Scale so the loudest sample sits at `peak`, softening the few samples above ~0.8 of it."""
     top = max(max(abs(v) for v in ch) for ch in channels) or 1.0
     g = peak / top
@@ -986,8 +984,6 @@ def normalise(channels, peak, rate):
 
 
 def write_wav(path, channels, rate):
-    import array
-
     n = len(channels[0])
     data = array.array("h", [0]) * (n * len(channels))
     for c, ch in enumerate(channels):
@@ -1107,7 +1103,7 @@ def render_one(job):
             samples = fade(samples[:want], rate, 0.0, spec.get("fade_out", 0.04))
             samples += [0.0] * (want - len(samples))
             peak = 10.0 ** (spec.get("level_db", -1.0) / 20.0)
-            (samples,) = normalise([samples], peak, rate)
+            (samples,) = normalise([samples], peak)
             write_wav(wav, [samples], rate)
             out = os.path.join(OUT_DIR, "sound", spec.get("file", name + ".ogg"))
             run_sox([wav, "-C", str(options["ogg_quality"]), out])
@@ -1118,8 +1114,14 @@ def render_one(job):
             # DC blocker: sub-audible offsets only eat headroom.
             left = circular_svf(left, rate, 20.0, 0.7, "highpass")
             right = circular_svf(right, rate, 20.0, 0.7, "highpass")
+            # Presence shelf: a high-passed copy added back lifts everything above ~2.5 kHz by
+            # `presence_db`, so the parts stay clear on small speakers.
+            lift = 10.0 ** (spec.get("presence_db", 4.0) / 20.0) - 1.0
+            if lift:
+                left = list(map(_add, left, map(_mul, circular_svf(left, rate, 2500.0, 0.7, "highpass"), _repeat(lift))))
+                right = list(map(_add, right, map(_mul, circular_svf(right, rate, 2500.0, 0.7, "highpass"), _repeat(lift))))
             peak = 10.0 ** (spec.get("level_db", -1.5) / 20.0)
-            left, right = normalise([left, right], peak, rate)
+            left, right = normalise([left, right], peak)
             # The seam. The loop is turned so that the file starts `lead_in` seconds before
             # the first downbeat: both ends of the file then lie inside the quiet breath at the
             # end of the last bar, where only reverb tails sound. There the ends fade to zero,
