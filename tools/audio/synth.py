@@ -75,19 +75,19 @@ class Curve:
     """A value over time: a constant, [start, end] (exponential glide over the whole length),
     or {"points": [[t, v], ...], "shape": "exp" | "lin"} with t in seconds."""
 
-    def __init__(self, spec, length):
+    def __init__(self, entry, length):
         self.shape = "exp"
-        if isinstance(spec, (int, float)):
-            self.points = [(0.0, float(spec))]
-        elif isinstance(spec, list):
-            if len(spec) != 2:
-                fail("a glide needs [start, end], got %r" % (spec,))
-            self.points = [(0.0, float(spec[0])), (max(length, 1e-6), float(spec[1]))]
-        elif isinstance(spec, dict):
-            self.shape = spec.get("shape", "exp")
-            self.points = sorted((float(t), float(v)) for t, v in spec["points"])
+        if isinstance(entry, (int, float)):
+            self.points = [(0.0, float(entry))]
+        elif isinstance(entry, list):
+            if len(entry) != 2:
+                fail("a glide needs [start, end], got %r" % (entry,))
+            self.points = [(0.0, float(entry[0])), (max(length, 1e-6), float(entry[1]))]
+        elif isinstance(entry, dict):
+            self.shape = entry.get("shape", "exp")
+            self.points = sorted((float(t), float(v)) for t, v in entry["points"])
         else:
-            fail("cannot read curve %r" % (spec,))
+            fail("cannot read curve %r" % (entry,))
         if self.shape == "exp" and any(v <= 0 for _, v in self.points):
             self.shape = "lin"
 
@@ -303,26 +303,26 @@ def svf(x, rate, cutoff, q=0.707, mode="lowpass"):
     return out
 
 
-def apply_filter(x, spec, rate, length):
-    """spec: {"type", "freq" (a curve over `length` seconds), "q"} or a list of such."""
-    if spec is None:
+def apply_filter(x, entry, rate, length):
+    """entry: {"type", "freq" (a curve over `length` seconds), "q"} or a list of such."""
+    if entry is None:
         return x
-    for f in spec if isinstance(spec, list) else [spec]:
+    for f in entry if isinstance(entry, list) else [entry]:
         curve = Curve(f["freq"], length)
         cutoff = curve.points[0][1] if curve.constant else curve.samples(len(x), rate, 16)
         x = svf(x, rate, cutoff, f.get("q", 0.707), f.get("type", "lowpass"))
     return x
 
 
-def amplitude_mod(x, spec, rate, rng):
+def amplitude_mod(x, entry, rate, rng):
     """Tremolo or grit: multiply by 1 - depth + depth × m, m in 0..1, shaped sine, square or
     random (sample-and-hold at `rate` Hz: the crunch of a bite or the rattle of an engine)."""
-    if not spec:
+    if not entry:
         return x
-    depth = spec.get("depth", 0.5)
-    mrate = Curve(spec.get("rate", 10.0), len(x) / rate)
-    shape = spec.get("shape", "sine")
-    duty = spec.get("duty", 0.5)
+    depth = entry.get("depth", 0.5)
+    mrate = Curve(entry.get("rate", 10.0), len(x) / rate)
+    shape = entry.get("shape", "sine")
+    duty = entry.get("duty", 0.5)
     out = [0.0] * len(x)
     phase = 0.0
     held = rng.random()
@@ -564,16 +564,16 @@ def pluck(freq, n, rate, rng, decay=0.996, bright=0.5):
     return y[o:]
 
 
-def render_effect(spec, rate, rng):
+def render_effect(entry, rate, rng):
     """All layers of an effect placed at their start times, then the effect chain."""
     out = []
-    for layer in spec["layers"]:
+    for layer in entry["layers"]:
         repeat = layer.get("repeat", 1)
         every = layer.get("every", 0.1)
         for r in range(repeat):
             start = layer.get("start", 0.0) + r * every
             mix_into(out, render_layer(layer, rate, rng), int(start * rate), layer.get("repeat_gain", 1.0) ** r)
-    return apply_effects(out, spec.get("effects"), rate, rng)
+    return apply_effects(out, entry.get("effects"), rate, rng)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -744,16 +744,16 @@ class Chord:
 
 
 class Track:
-    def __init__(self, name, spec, instruments, rate):
+    def __init__(self, name, entry, instruments, rate):
         self.name = name
-        self.spec = spec
+        self.entry = entry
         self.instruments = instruments
         self.rate = rate
-        self.tempo = float(spec["tempo"])
-        self.beats = int(spec.get("beats", 4))
-        self.bars = int(spec["bars"])
-        self.key_pc = pitch_class(spec["key"])
-        mode = spec.get("mode", "major")
+        self.tempo = float(entry["tempo"])
+        self.beats = int(entry.get("beats", 4))
+        self.bars = int(entry["bars"])
+        self.key_pc = pitch_class(entry["key"])
+        mode = entry.get("mode", "major")
         if mode not in SCALES:
             fail("%s: unknown mode %r" % (name, mode))
         self.scale = SCALES[mode]
@@ -761,7 +761,7 @@ class Track:
         self.bar_s = self.beat_s * self.beats
         self.length_s = self.bar_s * self.bars
         self.length_n = int(round(self.length_s * rate))
-        progression = spec["progression"]
+        progression = entry["progression"]
         self.chords = []  # per bar: list of Chord, splitting the bar evenly
         for b in range(self.bars):
             symbols = progression[b % len(progression)].split()
@@ -795,8 +795,8 @@ class Track:
         step_s = self.bar_s / steps
         mode = voice.get("mode", "melody")
         gate = voice.get("gate", 0.92)
-        swing = voice.get("swing", self.spec.get("swing", 0.0))
-        humanize = self.spec.get("humanize", {})
+        swing = voice.get("swing", self.entry.get("swing", 0.0))
+        humanize = self.entry.get("humanize", {})
         jitter_t = humanize.get("time", 0.0)
         jitter_v = humanize.get("velocity", 0.0)
         base_vel = voice.get("velocity", 0.8)
@@ -890,16 +890,16 @@ def circular_svf(x, rate, cutoff, q, mode):
     return y[warm:]
 
 
-def render_track(name, spec, instruments, rate, seed):
+def render_track(name, entry, instruments, rate, seed):
     rng = random.Random(seed)
-    track = Track(name, spec, instruments, rate)
+    track = Track(name, entry, instruments, rate)
     n = track.length_n
-    breath = spec.get("breath", 0.12)
+    breath = entry.get("breath", 0.12)
     limit_s = track.length_s - breath
     left, right = [0.0] * n, [0.0] * n
     reverb_send, delay_send = [0.0] * n, [0.0] * n
     cache = {}
-    for voice in spec["voices"]:
+    for voice in entry["voices"]:
         inst_name = voice["instrument"]
         if inst_name not in instruments:
             fail("%s/%s: unknown instrument %r" % (name, voice["name"], inst_name))
@@ -941,13 +941,13 @@ def render_track(name, spec, instruments, rate, seed):
                     mix_into(delay_send, buf, offset, g * send_d)
     for bus in (left, right, reverb_send, delay_send):
         del bus[n:]
-    rev = spec.get("reverb", {})
+    rev = entry.get("reverb", {})
     if any(reverb_send):
         wet_l = reverb(reverb_send, rate, rev.get("size", 0.6), rev.get("damp", 5000.0), True, 0)
         wet_r = reverb(reverb_send, rate, rev.get("size", 0.6), rev.get("damp", 5000.0), True, 23)
         left = list(map(_add, left, wet_l))
         right = list(map(_add, right, wet_r))
-    dly = spec.get("delay", {})
+    dly = entry.get("delay", {})
     if any(delay_send):
         d_n = int(dly.get("beats", 0.75) * track.beat_s * rate)
         fb = dly.get("feedback", 0.35)
@@ -1088,7 +1088,7 @@ def add_gapless_tag(path, samples):
 
 def render_one(job):
     """Worker: render, write the WAV, encode. Returns a one-line summary."""
-    kind, name, spec, instruments, options = job
+    kind, name, entry, instruments, options = job
     INSTRUMENTS.clear()
     INSTRUMENTS.update(instruments)
     seed = zlib.crc32(name.encode())
@@ -1096,46 +1096,46 @@ def render_one(job):
     try:
         wav = os.path.join(tmp, name + ".wav")
         if kind == "sound":
-            rate = int(spec.get("rate", 44100))
-            samples = render_effect(spec, rate, random.Random(seed))
-            want = int(spec.get("length", len(samples) / rate) * rate)
+            rate = int(entry.get("rate", 44100))
+            samples = render_effect(entry, rate, random.Random(seed))
+            want = int(entry.get("length", len(samples) / rate) * rate)
             # Fade the end of what sounds (an effect's tail or a cut), then pad to the length.
-            samples = fade(samples[:want], rate, 0.0, spec.get("fade_out", 0.04))
+            samples = fade(samples[:want], rate, 0.0, entry.get("fade_out", 0.04))
             samples += [0.0] * (want - len(samples))
-            peak = 10.0 ** (spec.get("level_db", -1.0) / 20.0)
+            peak = 10.0 ** (entry.get("level_db", -1.0) / 20.0)
             (samples,) = normalise([samples], peak)
             write_wav(wav, [samples], rate)
-            out = os.path.join(OUT_DIR, "sound", spec.get("file", name + ".ogg"))
+            out = os.path.join(OUT_DIR, "sound", entry.get("file", name + ".ogg"))
             run_sox([wav, "-C", str(options["ogg_quality"]), out])
             seconds = len(samples) / rate
         else:
-            rate = int(spec.get("rate", 44100))
-            track, left, right = render_track(name, spec, instruments, rate, seed)
+            rate = int(entry.get("rate", 44100))
+            track, left, right = render_track(name, entry, instruments, rate, seed)
             # DC blocker: sub-audible offsets only eat headroom.
             left = circular_svf(left, rate, 20.0, 0.7, "highpass")
             right = circular_svf(right, rate, 20.0, 0.7, "highpass")
             # Presence shelf: a high-passed copy added back lifts everything above ~2.5 kHz by
             # `presence_db`, so the parts stay clear on small speakers.
-            lift = 10.0 ** (spec.get("presence_db", 4.0) / 20.0) - 1.0
+            lift = 10.0 ** (entry.get("presence_db", 4.0) / 20.0) - 1.0
             if lift:
                 left = list(map(_add, left, map(_mul, circular_svf(left, rate, 2500.0, 0.7, "highpass"), _repeat(lift))))
                 right = list(map(_add, right, map(_mul, circular_svf(right, rate, 2500.0, 0.7, "highpass"), _repeat(lift))))
-            peak = 10.0 ** (spec.get("level_db", -1.5) / 20.0)
+            peak = 10.0 ** (entry.get("level_db", -1.5) / 20.0)
             left, right = normalise([left, right], peak)
             # The seam. The loop is turned so that the file starts `lead_in` seconds before
             # the first downbeat: both ends of the file then lie inside the quiet breath at the
             # end of the last bar, where only reverb tails sound. There the ends fade to zero,
             # so the encoder's padding and any decoder that does not trim it meet silence, not
             # a step, and the codec's pre-echo of the downbeat stays clear of the seam.
-            lead_in = spec.get("lead_in", 0.04)
-            if not 0.0 <= lead_in < spec.get("breath", 0.12) - 0.03:
+            lead_in = entry.get("lead_in", 0.04)
+            if not 0.0 <= lead_in < entry.get("breath", 0.12) - 0.03:
                 fail("%s: lead_in must be shorter than the breath" % name)
             shift = int(lead_in * rate)
             left, right = circular_shift(left, shift), circular_shift(right, shift)
             left = fade(left, rate, 0.015, 0.015)
             right = fade(right, rate, 0.015, 0.015)
             write_wav(wav, [left, right], rate)
-            out = os.path.join(OUT_DIR, "music", spec.get("file", name + ".mp3"))
+            out = os.path.join(OUT_DIR, "music", entry.get("file", name + ".mp3"))
             run_sox([wav, "-C", str(options["mp3_bitrate"]), out])
             add_gapless_tag(out, len(left))
             seconds = len(left) / rate
@@ -1149,12 +1149,12 @@ def render_one(job):
         os.rmdir(tmp)
 
 
-def print_levels(name, spec, instruments, rate=22050):
+def print_levels(name, entry, instruments, rate=22050):
     """Each voice of a track on its own, dry: RMS and peak, to balance the mix by numbers."""
     INSTRUMENTS.update(instruments)
     print("%s (dry, each voice alone, dB re full scale)" % name)
-    for voice in spec["voices"]:
-        solo = dict(spec, voices=[dict(voice, reverb=0.0, delay=0.0)])
+    for voice in entry["voices"]:
+        solo = dict(entry, voices=[dict(voice, reverb=0.0, delay=0.0)])
         solo.pop("reverb", None)
         solo.pop("delay", None)
         _, left, right = render_track(name, solo, instruments, rate, zlib.crc32(name.encode()))
@@ -1193,8 +1193,8 @@ def main(argv):
         print_levels(args.levels, desc["music"][args.levels], instruments)
         return 0
     if args.list:
-        for kind, name, spec, _, _ in jobs:
-            print("%-16s %-5s %s" % (name, kind, spec.get("about", "")))
+        for kind, name, entry, _, _ in jobs:
+            print("%-16s %-5s %s" % (name, kind, entry.get("about", "")))
         return 0
     if args.names:
         known = {j[1] for j in jobs}
