@@ -73,13 +73,15 @@ TEST_F(AudioTest, TwoPlayersOfOneClipAndDeactivationStops) {
 }
 
 TEST_F(AudioTest, ShippedClipsDecodeWithTheirLengthAndGarbageIsRefused) {
-    const auto sound = testing_support::Harness::DataDir() / "bundles" / "audio" / "sound" / "tap.ogg";
-    if (std::filesystem::exists(sound)) {
-        auto clip = engine::AudioClip::LoadFile(sound.string());
-        ASSERT_NE(clip, nullptr);
-        EXPECT_GT(clip->Length(), 0.01);
-        EXPECT_LT(clip->Length(), 5.0);
-    }
+    const auto bundles = testing_support::Harness::DataDir() / "bundles" / "audio";
+    auto sound = engine::AudioClip::LoadFile((bundles / "sound" / "tap.ogg").string());
+    ASSERT_NE(sound, nullptr);
+    EXPECT_GT(sound->Length(), 0.01);
+    EXPECT_LT(sound->Length(), 5.0);
+    // mp3 with a gapless header: the decoder gives the track's exact length (48 s, whole bars).
+    auto music = engine::AudioClip::LoadFile((bundles / "music" / "gameScene.mp3").string());
+    ASSERT_NE(music, nullptr);
+    EXPECT_NEAR(music->Length(), 48.0, 0.01);
     EXPECT_EQ(engine::AudioClip::Decode("junk", {1, 2, 3, 4, 5}), nullptr);
 }
 
