@@ -17,6 +17,7 @@
 // references to locals that may die, and prefer Ref<T> over raw pointers to scene things.
 
 #include <coroutine>
+#include <cstdint>
 #include <exception>
 #include <utility>
 
@@ -26,10 +27,25 @@ namespace engine {
 
 enum class WaitKind : uint8_t { None, NextFrame, GameSeconds, RealSeconds, Routine };
 
+// The scheduler's clock while it runs a routine step; awaiters book their wait against it.
+struct RoutineClock {
+    double gameTime = 0.0;
+    double realTime = 0.0;
+    uint64_t frame = 0;
+};
+
+namespace detail {
+// Routines run on the main thread only, one step at a time: a plain global is enough.
+inline const RoutineClock* gRoutineClock = nullptr;
+}  // namespace detail
+
+// A booked wait, kept in the routine's own frame: the scheduler reads it right before resuming,
+// when that frame is about to be touched anyway.
 struct WaitRequest {
     WaitKind kind = WaitKind::None;
-    double seconds = 0.0;
-    RoutineHandle routine;
+    uint64_t frame = 0;    // earliest frame whose routine phase may resume it
+    double until = 0.0;    // game or real time at which a seconds wait is over
+    RoutineHandle routine; // the routine waited for
 };
 
 class Routine {
@@ -71,31 +87,42 @@ private:
 };
 
 namespace detail {
+// Books the wait in the promise. Every wait lasts at least until the next frame, except waiting
+// for another routine, which may go on in the same pass once that one has ended.
 struct WaitAwaiter {
-    WaitRequest request;
+    WaitKind kind;
+    double seconds;
+    RoutineHandle other;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const noexcept { h.promise().wait = request; }
+    void await_suspend(Routine::Handle h) const noexcept {
+        WaitRequest& w = h.promise().wait;
+        const RoutineClock& clock = *gRoutineClock;
+        w.kind = kind;
+        w.frame = kind == WaitKind::Routine ? clock.frame : clock.frame + 1;
+        w.until = kind == WaitKind::RealSeconds ? clock.realTime + seconds : clock.gameTime + seconds;
+        w.routine = other;
+    }
     void await_resume() const noexcept {}
 };
 }  // namespace detail
 
 struct NextFrame {
-    detail::WaitAwaiter operator co_await() const noexcept { return {{WaitKind::NextFrame, 0.0, {}}}; }
+    detail::WaitAwaiter operator co_await() const noexcept { return {WaitKind::NextFrame, 0.0, {}}; }
 };
 struct WaitSeconds {
     double seconds;
     detail::WaitAwaiter operator co_await() const noexcept {
-        return {{WaitKind::GameSeconds, seconds, {}}};
+        return {WaitKind::GameSeconds, seconds, {}};
     }
 };
 struct WaitRealSeconds {
     double seconds;
     detail::WaitAwaiter operator co_await() const noexcept {
-        return {{WaitKind::RealSeconds, seconds, {}}};
+        return {WaitKind::RealSeconds, seconds, {}};
     }
 };
 inline detail::WaitAwaiter operator co_await(RoutineHandle other) noexcept {
-    return {{WaitKind::Routine, 0.0, other}};
+    return {WaitKind::Routine, 0.0, other};
 }
 
 }  // namespace engine

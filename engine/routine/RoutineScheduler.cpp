@@ -43,8 +43,6 @@ RoutineHandle RoutineScheduler::Start(Component& host, Routine routine, double g
     e.host = &host;
     e.hostPtr = &host;
     ++host.routineCount_;
-    e.wait = {};
-    e.startFrame = frame;
     if (++e.generation == 0) e.generation = 1;
     e.active = true;
     e.resuming = false;
@@ -53,50 +51,48 @@ RoutineHandle RoutineScheduler::Start(Component& host, Routine routine, double g
     order_.push_back({index, e.generation});
     ++running_;
     // Run at once up to the first wait, like any other resume.
-    Step(index, gameTime, realTime, frame);
+    const RoutineClock clock{gameTime, realTime, frame};
+    Step(index, clock);
     return handle;
 }
 
-bool RoutineScheduler::Ready(const Entry& e, double gameTime, double realTime,
-                             uint64_t frame) const {
-    switch (e.wait.kind) {
-        case WaitKind::None: return true;
-        case WaitKind::NextFrame: return frame >= e.frame;
-        case WaitKind::GameSeconds: return frame >= e.frame && gameTime >= e.until;
-        case WaitKind::RealSeconds: return frame >= e.frame && realTime >= e.until;
-        case WaitKind::Routine: return !IsRunning(e.wait.routine);
+bool RoutineScheduler::Ready(const WaitRequest& w, const RoutineClock& clock) const {
+    if (clock.frame < w.frame) return false;
+    switch (w.kind) {
+        case WaitKind::None:
+        case WaitKind::NextFrame: return true;
+        case WaitKind::GameSeconds: return clock.gameTime >= w.until;
+        case WaitKind::RealSeconds: return clock.realTime >= w.until;
+        case WaitKind::Routine: return !IsRunning(w.routine);
     }
     return true;
 }
 
-bool RoutineScheduler::Step(uint32_t index, double gameTime, double realTime, uint64_t frame) {
+bool RoutineScheduler::Step(uint32_t index, const RoutineClock& clock) {
     Routine::Handle coro = entries_[index].coro;
     entries_[index].resuming = true;
+    const RoutineClock* outer = detail::gRoutineClock;  // a routine may start another
+    detail::gRoutineClock = &clock;
     coro.resume();  // may start or stop other routines: entries_ may grow, so re-index below
+    detail::gRoutineClock = outer;
     Entry& e = entries_[index];
     e.resuming = false;
-    if (e.coro.promise().error) {
-        try {
-            std::rethrow_exception(e.coro.promise().error);
-        } catch (const std::exception& ex) {
-            Log::Error(std::string("Routine failed: ") + ex.what());
-        } catch (...) {
-            Log::Error("Routine failed with a non-standard exception");
-        }
+    if (coro.done() || e.stopRequested) {
+        if (coro.promise().error) ReportFailure(index);
         Finish(index);
         return false;
     }
-    if (e.stopRequested || coro.done()) {
-        Finish(index);
-        return false;
-    }
-    // Book the wait it asked for. Waits always last at least until the next frame.
-    e.wait = e.coro.promise().wait;
-    e.frame = frame + 1;
-    if (e.wait.kind == WaitKind::GameSeconds) e.until = gameTime + e.wait.seconds;
-    if (e.wait.kind == WaitKind::RealSeconds) e.until = realTime + e.wait.seconds;
-    if (e.wait.kind == WaitKind::Routine) e.frame = frame;  // may go on as soon as the other ends
     return true;
+}
+
+void RoutineScheduler::ReportFailure(uint32_t index) {
+    try {
+        std::rethrow_exception(entries_[index].coro.promise().error);
+    } catch (const std::exception& ex) {
+        Log::Error(std::string("Routine failed: ") + ex.what());
+    } catch (...) {
+        Log::Error("Routine failed with a non-standard exception");
+    }
 }
 
 void RoutineScheduler::Finish(uint32_t index) {
@@ -145,13 +141,14 @@ void RoutineScheduler::StopAll() {
 }
 
 void RoutineScheduler::Resume(double gameTime, double realTime, uint64_t frame) {
+    const RoutineClock clock{gameTime, realTime, frame};
     // order_ may grow while we walk it (routines started by routines); read its size each time.
     for (size_t k = 0; k < order_.size(); ++k) {
         const uint32_t index = order_[k].index;
-        Entry& e = entries_[index];
-        if (!e.active || e.generation != order_[k].generation || e.resuming) continue;
-        if (!Ready(e, gameTime, realTime, frame)) continue;
-        Step(index, gameTime, realTime, frame);
+        const Entry& e = entries_[index];
+        if (e.generation != order_[k].generation || !e.active || e.resuming) continue;
+        if (!Ready(e.coro.promise().wait, clock)) continue;
+        Step(index, clock);
     }
     if (orderDirty_) {
         std::erase_if(order_, [this](SlotId id) {

@@ -35,24 +35,22 @@ public:
     size_t RunningCount() const { return running_; }
 
 private:
+    // 40 bytes; the wait itself lives in the routine's promise.
     struct Entry {
         Routine::Handle coro;
-        Ref<Component> host;
         Component* hostPtr = nullptr;  // valid while `host` resolves
-        WaitRequest wait;
-        double until = 0.0;   // game or real time at which a seconds wait is over
-        uint64_t frame = 0;   // frame whose routine phase may resume a NextFrame wait
-        uint64_t startFrame = 0;
+        Ref<Component> host;
         uint32_t generation = 0;
         bool active = false;
         bool resuming = false;
         bool stopRequested = false;
     };
 
-    // Resumes one entry and books its next wait; returns false when the routine has ended.
-    bool Step(uint32_t index, double gameTime, double realTime, uint64_t frame);
+    // Resumes one entry; returns false when the routine has ended.
+    bool Step(uint32_t index, const RoutineClock& clock);
     void Finish(uint32_t index);
-    bool Ready(const Entry& e, double gameTime, double realTime, uint64_t frame) const;
+    void ReportFailure(uint32_t index);
+    bool Ready(const WaitRequest& w, const RoutineClock& clock) const;
     const Entry* Find(RoutineHandle handle) const;
 
     std::vector<Entry> entries_;

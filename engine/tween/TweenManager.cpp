@@ -170,43 +170,43 @@ bool TweenManager::TargetAlive(const Tween& t) const {
     }
 }
 
-void TweenManager::Capture(Tween& t) {
+void TweenManager::Capture(Tween& t, GameObject* o) {
     t.started = true;
     switch (t.kind) {
-        case TweenKind::Move: t.from = t.object->Position(); break;
+        case TweenKind::Move: t.from = o->Position(); break;
         case TweenKind::LocalMove:
         case TweenKind::LocalMoveX:
         case TweenKind::LocalMoveY:
-        case TweenKind::LocalMoveZ: t.from = t.object->LocalPosition(); break;
-        case TweenKind::Scale: t.from = t.object->LocalScale(); break;
+        case TweenKind::LocalMoveZ: t.from = o->LocalPosition(); break;
+        case TweenKind::Scale: t.from = o->LocalScale(); break;
         case TweenKind::Fade: t.from = {t.fade->Alpha(), 0, 0}; break;
         default: break;
     }
 }
 
-void TweenManager::Apply(Tween& t, float e) {
+void TweenManager::Apply(Tween& t, GameObject* o, float e) {
     switch (t.kind) {
-        case TweenKind::Move: t.object->SetPosition(Lerp(t.from, t.to, e)); break;
-        case TweenKind::LocalMove: t.object->SetLocalPosition(Lerp(t.from, t.to, e)); break;
+        case TweenKind::Move: o->SetPosition(Lerp(t.from, t.to, e)); break;
+        case TweenKind::LocalMove: o->SetLocalPosition(Lerp(t.from, t.to, e)); break;
         case TweenKind::LocalMoveX: {
-            Vec3 p = t.object->LocalPosition();
+            Vec3 p = o->LocalPosition();
             p.x = Lerp(t.from.x, t.to.x, e);
-            t.object->SetLocalPosition(p);
+            o->SetLocalPosition(p);
             break;
         }
         case TweenKind::LocalMoveY: {
-            Vec3 p = t.object->LocalPosition();
+            Vec3 p = o->LocalPosition();
             p.y = Lerp(t.from.y, t.to.y, e);
-            t.object->SetLocalPosition(p);
+            o->SetLocalPosition(p);
             break;
         }
         case TweenKind::LocalMoveZ: {
-            Vec3 p = t.object->LocalPosition();
+            Vec3 p = o->LocalPosition();
             p.z = Lerp(t.from.z, t.to.z, e);
-            t.object->SetLocalPosition(p);
+            o->SetLocalPosition(p);
             break;
         }
-        case TweenKind::Scale: t.object->SetLocalScale(Lerp(t.from, t.to, e)); break;
+        case TweenKind::Scale: o->SetLocalScale(Lerp(t.from, t.to, e)); break;
         case TweenKind::Fade: t.fade->SetAlpha(Lerp(t.from.x, t.to.x, e)); break;
         case TweenKind::Float:
             if (t.extras && t.extras->setter) {
@@ -256,15 +256,23 @@ bool TweenManager::AdvanceTo(uint32_t index, float local) {
         }
         return allDone && local >= x.end;
     }
-    if (!TargetAlive(t)) {
+    // Resolve the target once per step: a dead target ends the tween silently.
+    GameObject* o = nullptr;
+    if (t.kind <= TweenKind::Scale || t.hasOwner) {
+        o = t.object.Get();
+        if (!o) {
+            Release(index);
+            return false;
+        }
+    } else if (t.kind == TweenKind::Fade && !t.component) {
         Release(index);
         return false;
     }
     const float inner = local - t.delay;
     if (inner < 0.0f) return false;
-    if (!t.started) Capture(t);
+    if (!t.started) Capture(t, o);
     const float p = t.duration > 0.0f ? std::min(inner / t.duration, 1.0f) : 1.0f;
-    Apply(t, p >= 1.0f ? 1.0f : Evaluate(t.ease, p));
+    Apply(t, o, p >= 1.0f ? 1.0f : Evaluate(t.ease, p));
     return inner >= t.duration;
 }
 
@@ -306,8 +314,9 @@ void TweenManager::Kill(uint32_t index, bool complete) {
             return;
         }
         if (TargetAlive(t)) {
-            if (!t.started) Capture(t);
-            Apply(t, 1.0f);
+            GameObject* o = t.object.Get();
+            if (!t.started) Capture(t, o);
+            Apply(t, o, 1.0f);
             Complete(index);
             return;
         }

@@ -99,8 +99,8 @@ private:
     Tween& At(uint32_t index);
     Extras& ExtrasOf(Tween& t);
     bool TargetAlive(const Tween& t) const;
-    void Capture(Tween& t);
-    void Apply(Tween& t, float eased);
+    void Capture(Tween& t, GameObject* target);
+    void Apply(Tween& t, GameObject* target, float eased);
     // Advances a tween to `local` seconds past its start; returns true once it has completed.
     bool AdvanceTo(uint32_t index, float local);
     void Complete(uint32_t index);
