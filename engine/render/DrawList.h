@@ -39,26 +39,26 @@ enum class FillOrigin { Top, Bottom, Left, Right };
 enum class TextVAlign { Top, Middle, Bottom };
 
 struct ImageDraw {
-    Sprite sprite;
-    DesignRect source;  // sprite pixels, origin top-left; empty: the whole image
-    DesignRect dest;    // design pixels
+    Sprite sprite{};
+    DesignRect source{};  // sprite pixels, origin top-left; empty: the whole image
+    DesignRect dest{};    // design pixels
     Color tint = Color::White();
-    std::optional<DesignRect> clip;  // design pixels: nothing outside is drawn
-    float fill = 1.0f;               // share drawn, 0..1, from fillOrigin ("_Progress" style)
+    std::optional<DesignRect> clip{};  // design pixels: nothing outside is drawn
+    float fill = 1.0f;                 // share drawn, 0..1, from fillOrigin ("_Progress" style)
     FillOrigin fillOrigin = FillOrigin::Top;
     float rotation = 0.0f;   // degrees, counter-clockwise on screen, about `pivot`
     Vec2 pivot{0.5f, 0.5f};  // within dest, (0, 0) top-left
 };
 
 struct TextDraw {
-    std::string text;    // UTF-8, lines split at '\n'
-    Vec2 position;       // design pixels: the anchor the alignments refer to
+    std::string text{};  // UTF-8, lines split at '\n'
+    Vec2 position{};     // design pixels: the anchor the alignments refer to
     float size = 32.0f;  // em height in design pixels
     Color color = Color::White();
     TextAlign align = TextAlign::Left;    // Left: text starts at position.x
     TextVAlign valign = TextVAlign::Top;  // Top: the first line's top is at position.y
     bool bold = false;
-    std::optional<DesignRect> clip;
+    std::optional<DesignRect> clip{};
 };
 
 // A command as back ends read it.

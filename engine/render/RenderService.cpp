@@ -7,6 +7,7 @@
 #include "engine/core/ComponentType.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ContactTint.h"
 #include "engine/render/RenderOrder.h"
 #include "engine/render/ScreenView.h"
 #include "engine/render/SortingGroup.h"
@@ -174,12 +175,15 @@ void RenderService::WorldPass(const Camera& camera, DrawList& list) {
         const float x0 = -d.pivot.x * size.x, x1 = x0 + size.x;
         const float yTop = (1.0f - d.pivot.y) * size.y;
         const float yBottom = yTop - size.y * progress;  // the wipe keeps the top share
-        const float fx = s.flipX ? -1.0f : 1.0f, fy = s.flipY ? -1.0f : 1.0f;
+        // Flips mirror about the pivot. The corners stay in top-left, top-right, bottom-right,
+        // bottom-left order and the texture coordinates turn instead, so an unrotated flipped
+        // sprite is still an axis-aligned rectangle (the software renderer blits those directly).
+        const float xl = s.flipX ? -x1 : x0, xr = s.flipX ? -x0 : x1;
+        const float yt = s.flipY ? -yBottom : yTop, yb = s.flipY ? -yTop : yBottom;
+        const float ul = s.flipX ? 1.0f : 0.0f, ur = 1.0f - ul;
+        const float vt = s.flipY ? progress : 0.0f, vb = s.flipY ? 0.0f : progress;
         const Affine2 m = s.Object().LocalToWorld();
-        const Vec3 local[4] = {{x0 * fx, yTop * fy, 0},
-                               {x1 * fx, yTop * fy, 0},
-                               {x1 * fx, yBottom * fy, 0},
-                               {x0 * fx, yBottom * fy, 0}};
+        const Vec3 local[4] = {{xl, yt, 0}, {xr, yt, 0}, {xr, yb, 0}, {xl, yb, 0}};
         Vec2 corners[4];
         for (int i = 0; i < 4; ++i)
             corners[i] = camera.WorldToDesign(m.Apply(local[i]));
@@ -189,10 +193,10 @@ void RenderService::WorldPass(const Camera& camera, DrawList& list) {
         c.color = s.color;
         for (int i = 0; i < 4; ++i)
             c.corners[i] = corners[i];
-        c.uv[0] = {0.0f, 0.0f};
-        c.uv[1] = {1.0f, 0.0f};
-        c.uv[2] = {1.0f, progress};
-        c.uv[3] = {0.0f, progress};
+        c.uv[0] = {ul, vt};
+        c.uv[1] = {ur, vt};
+        c.uv[2] = {ur, vb};
+        c.uv[3] = {ul, vb};
         const float sx = std::sqrt(m.a * m.a + m.b * m.b), sy = std::sqrt(m.c * m.c + m.d * m.d);
         c.rasterSize = {size.x * k * ScaleBucket(sx), size.y * k * ScaleBucket(sy)};
     }
@@ -217,6 +221,7 @@ void RegisterRenderComponents() {
             .Field("alignment", &TextMesh::alignment)
             .Field("bold", &TextMesh::bold)
             .Field("sortingOrder", &TextMesh::sortingOrder);
+        RegisterComponent<ContactTint>("ContactTint").Field("color", &ContactTint::color);
         RegisterComponent<Camera>("Camera")
             .Field("orthographicSize", &Camera::orthographicSize)
             .Field("backgroundColor", &Camera::backgroundColor);
