@@ -76,8 +76,8 @@ private:
     int nextPassId_ = 1;
 };
 
-// Registers SpriteRenderer, SortingGroup, TextMesh, Camera and ContactTint with their fields for scene and
-// template files. Safe to call more than once; the video modules call it at start-up.
+// Registers SpriteRenderer, SortingGroup, TextMesh, Camera and ContactTint with their fields for
+// scene and template files. Safe to call more than once; the video modules call it at start-up.
 void RegisterRenderComponents();
 
 }  // namespace engine
