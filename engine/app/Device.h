@@ -1,0 +1,67 @@
+#pragma once
+// The device and application services of a world: the version string, opening a web page in the
+// system browser, quitting, keeping the screen awake, the multi-touch switch, the shared random
+// generator and a full collection of unreferenced memory.
+//
+//   engine::Device& device = engine::Device::Of(world);
+//   device.KeepScreenAwake(true);
+//   device.SetMultiTouchEnabled(false);
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+class Device : public WorldService {
+public:
+    explicit Device(World& world) : world_(world) {}
+    // The world's device service, created on first use.
+    static Device& Of(World& world);
+
+    // The build's version ("1.0": the CMake project version's major.minor).
+    static std::string Version();
+
+    // Opens an http:// or https:// address in the system browser through SDL (no shell, no
+    // command line is built). Anything else (other schemes, spaces, control characters) is
+    // refused with an error in the log. Headless runs log the address instead of opening it.
+    // Returns whether the address was handed on.
+    static bool OpenUrl(std::string_view url);
+    // What OpenUrl hands valid addresses to (SDL_OpenURL by default); tests replace it. An empty
+    // function restores the default.
+    using UrlOpener = std::function<bool(const std::string&)>;
+    static void SetUrlOpener(UrlOpener opener);
+    static bool IsWebAddress(std::string_view url);
+
+    // Ends the main loop after the current frame.
+    void Quit() { world_.RequestQuit(); }
+
+    // Keeps the display from dimming or locking while the game runs (SDL's screen saver switch;
+    // remembered for a video back end that starts later).
+    void KeepScreenAwake(bool awake);
+    bool ScreenKeptAwake() const { return keepAwake_; }
+
+    // Whether touches beyond the first finger reach the game. The input back end reads this; it
+    // delivers one pointer, so with multi-touch off (the default) second fingers are ignored.
+    void SetMultiTouchEnabled(bool enabled) { multiTouch_ = enabled; }
+    bool MultiTouchEnabled() const { return multiTouch_; }
+
+    // The world's shared generator (seeded by --seed): Range(float, float) is uniform over the
+    // closed range, Range(int, int) over the half-open one.
+    Random& Rng() { return world_.Rng(); }
+
+    // Releases memory nobody refers to any more: cached assets without users, and free heap pages
+    // back to the system where the C library allows it. Safe to call at any time outside a pass;
+    // it may find nothing to do.
+    void CollectMemory();
+
+private:
+    World& world_;
+    bool keepAwake_ = false;
+    bool multiTouch_ = false;
+};
+
+}  // namespace engine
