@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <thread>
 #include <vector>
 
 #include "engine/app/AppOptions.h"
@@ -64,6 +65,14 @@ bool SdlVideoModule::Open(World& world, const AppOptions& options) {
         vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         Log::Info(std::string("Renderer: ") + info.name + (vsync_ ? ", vsync" : ""));
     }
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    const int hz =
+        (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+            ? mode.refresh_rate
+            : 60;
+    minFrame_ = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(1.0 / hz));
     backend_ = std::make_unique<SdlRenderBackend>(renderer_);
     SDL_StopTextInput();  // on only while a text field asks for it
     RenderService::Of(world);
@@ -160,6 +169,11 @@ bool SdlVideoModule::EndFrame(World& world) {
     SDL_SetRenderTarget(renderer_, nullptr);
     backend_->Draw(*list_, ViewOf(ScreenView::Of(world)), &TextRenderer::Of(world));
     SDL_RenderPresent(renderer_);
+    if (vsync_) {
+        const auto due = lastPresent_ + minFrame_;
+        if (std::chrono::steady_clock::now() < due) std::this_thread::sleep_until(due);
+        lastPresent_ = std::chrono::steady_clock::now();
+    }
     return true;
 }
 

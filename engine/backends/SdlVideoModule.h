@@ -7,6 +7,7 @@
 // (TextInputService). Each frame is drawn and presented after the world's step; --screenshot
 // renders the last frame into a 1920×1080 target when the run ends.
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -46,6 +47,10 @@ private:
     std::unique_ptr<SdlRenderBackend> backend_;
     std::unique_ptr<DrawList> list_;
     std::string screenshot_;
+    // Some drivers report vsync and still return from present at once (Xvfb's GL does): frames
+    // are also held to the display's refresh rate, so such a driver cannot spin the CPU.
+    std::chrono::steady_clock::duration minFrame_{};
+    std::chrono::steady_clock::time_point lastPresent_{};
     bool videoStarted_ = false;
     bool wantsQuit_ = false;
     bool vsync_ = false;
