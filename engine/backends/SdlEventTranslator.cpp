@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+
 #include "engine/input/Input.h"
 #include "engine/render/ScreenView.h"
 
@@ -78,6 +80,17 @@ int ButtonIndex(Uint8 button) {
     }
 }
 
+Vec2 TouchPosition(const SDL_TouchFingerEvent& f, const ScreenView& view) {
+    return {f.x * static_cast<float>(view.WindowWidth()),
+            f.y * static_cast<float>(view.WindowHeight())};
+}
+
+// Touch devices and fingers both have ids; together they name one finger.
+int64_t FingerKey(const SDL_TouchFingerEvent& f) {
+    return static_cast<int64_t>((static_cast<uint64_t>(f.touchId) << 32) ^
+                                static_cast<uint64_t>(f.fingerId));
+}
+
 }  // namespace
 
 void FeedSdlEvent(const SDL_Event& event, Input& input, ScreenView& view) {
@@ -91,6 +104,7 @@ void FeedSdlEvent(const SDL_Event& event, Input& input, ScreenView& view) {
         }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
+            if (event.button.which == SDL_TOUCH_MOUSEID) break;  // a copy of a touch
             const int button = ButtonIndex(event.button.button);
             if (button < 0) break;
             const Vec2 at = view.PointsToWindow(
@@ -99,13 +113,28 @@ void FeedSdlEvent(const SDL_Event& event, Input& input, ScreenView& view) {
             break;
         }
         case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID) break;
             input.FeedPointerMove(view.PointsToWindow(
                 {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)}));
             break;
-        case SDL_MOUSEWHEEL:
-            input.FeedScroll({event.wheel.preciseX, event.wheel.preciseY});
+        case SDL_MOUSEWHEEL: {
+            if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
+            const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            input.FeedScroll({event.wheel.preciseX * flip, event.wheel.preciseY * flip});
             break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // a copy of the mouse
+            const Input::TouchPhase phase = event.type == SDL_FINGERDOWN ? Input::TouchPhase::Began
+                                            : event.type == SDL_FINGERUP ? Input::TouchPhase::Ended
+                                                                         : Input::TouchPhase::Moved;
+            input.FeedTouch(FingerKey(event.tfinger), phase, TouchPosition(event.tfinger, view));
+            break;
+        }
         case SDL_TEXTINPUT:
+            input.FeedComposition({});  // committed: nothing is being composed any more
             input.FeedText(event.text.text);
             break;
         case SDL_TEXTEDITING:

@@ -1,7 +1,12 @@
 #pragma once
-// Turns one SDL event into input state: keys, pointer buttons and motion, the wheel, typed text
-// and IME composition. Window-level events (resize, quit, fullscreen keys) are the video
-// module's; this sees every event after it.
+// Turns one SDL event into input state: keys, pointer buttons and motion, the wheel, single touch,
+// typed text and IME composition. Window-level events (resize, quit, fullscreen keys) are the
+// video module's; it passes every event on to this.
+//
+// Touch: a finger is the pointer's primary button (Input::FeedTouch keeps it to one finger).
+// SDL also makes mouse events out of touches (and, where asked, touches out of the mouse); those
+// copies are dropped, so one touch gives one pointer event. Mouse coordinates arrive in window
+// points and are converted to drawable pixels; touch positions arrive as fractions of the window.
 
 union SDL_Event;
 

@@ -18,6 +18,8 @@ constexpr float kAxisGravity = 3.0f;
 Input::Input(World& world)
     : world_(world), held_(kKeySlots, 0), down_(kKeySlots, 0), up_(kKeySlots, 0) {
     fed_.reserve(64);
+    fedPointer_.reserve(16);
+    pointerEvents_.reserve(16);
     hookId_ = world_.AddPhaseHook(FramePhase::Input, [this] { BeginFrame(); });
 }
 
@@ -65,6 +67,25 @@ void Input::FeedPointerMove(Vec2 windowPixels) { pointer_ = windowPixels; }
 void Input::FeedPointerButton(int button, bool down, Vec2 windowPixels) {
     pointer_ = windowPixels;
     FeedKey(ButtonKey(button), down);
+    fedPointer_.push_back({std::clamp(button, 0, 2), down, windowPixels});
+}
+
+void Input::FeedTouch(int64_t finger, TouchPhase phase, Vec2 windowPixels) {
+    switch (phase) {
+        case TouchPhase::Began:
+            if (touchFinger_) return;  // a second finger: ignored
+            touchFinger_ = finger;
+            FeedPointerButton(0, true, windowPixels);
+            break;
+        case TouchPhase::Moved:
+            if (finger == touchFinger_) FeedPointerMove(windowPixels);
+            break;
+        case TouchPhase::Ended:
+            if (finger != touchFinger_) return;
+            touchFinger_.reset();
+            FeedPointerButton(0, false, windowPixels);
+            break;
+    }
 }
 void Input::FeedScroll(Vec2 delta) { fedScroll_ = fedScroll_ + delta; }
 void Input::FeedText(std::string_view utf8) { fedText_.append(utf8); }
@@ -85,6 +106,8 @@ void Input::BeginFrame() {
         }
     }
     fed_.clear();
+    pointerEvents_.swap(fedPointer_);
+    fedPointer_.clear();
     scroll_ = fedScroll_;
     fedScroll_ = {};
     text_.swap(fedText_);

@@ -5,11 +5,14 @@
 //
 // Back ends (SDL events, the --input script, tests) feed it through the Feed* calls; the world's
 // Input phase turns what was fed since the last frame into this frame's edges. A press and a
-// release fed for the same frame (a tap) give both "down" and "up" in that frame.
+// release fed for the same frame (a tap) give both "down" and "up" in that frame. Touch is single
+// touch (multi-touch off): the first finger down drives the pointer and its primary button until
+// it lifts, and other fingers are ignored meanwhile.
 // Pointer positions are in window pixels, origin at the top-left, y downwards; the cameras convert
 // them (engine/render/Camera.h).
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +47,15 @@ public:
     const std::string& InputString() const { return text_; }
     const std::string& CompositionString() const { return composition_; }
 
+    // The pointer presses and releases of this frame in the order they were fed, each where it
+    // happened (pointer routing replays them: the press and release of a tap may be apart).
+    struct PointerButtonEvent {
+        int button;  // 0 primary, 1 secondary, 2 middle
+        bool down;
+        Vec2 position;  // window pixels
+    };
+    const std::vector<PointerButtonEvent>& PointerButtonEvents() const { return pointerEvents_; }
+
     // --- feeding (back ends, scripts, tests) ---
     void FeedKey(KeyCode key, bool down);
     void FeedPointerMove(Vec2 windowPixels);
@@ -51,6 +63,8 @@ public:
     void FeedScroll(Vec2 delta);
     void FeedText(std::string_view utf8);
     void FeedComposition(std::string_view utf8);
+    enum class TouchPhase { Began, Moved, Ended };  // Ended also for a cancelled touch
+    void FeedTouch(int64_t finger, TouchPhase phase, Vec2 windowPixels);
 
 private:
     void BeginFrame();  // the world's Input phase
@@ -62,6 +76,8 @@ private:
         bool down;
     };
     std::vector<Event> fed_;
+    std::vector<PointerButtonEvent> fedPointer_, pointerEvents_;
+    std::optional<int64_t> touchFinger_;  // the finger that drives the pointer while it is down
     std::vector<uint8_t> held_, down_, up_;  // indexed by key code value
     Vec2 pointer_;
     Vec2 scroll_, fedScroll_;

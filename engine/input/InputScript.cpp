@@ -1,0 +1,177 @@
+#include "engine/input/InputScript.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/render/ScreenView.h"
+
+namespace engine {
+namespace {
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// Splits off the next blank-separated word of `rest`.
+std::string_view NextWord(std::string_view& rest) {
+    while (!rest.empty() && IsSpace(rest.front()))
+        rest.remove_prefix(1);
+    size_t n = 0;
+    while (n < rest.size() && !IsSpace(rest[n]))
+        ++n;
+    const std::string_view word = rest.substr(0, n);
+    rest.remove_prefix(n);
+    return word;
+}
+
+bool ParseFloat(std::string_view word, float& out) {
+    if (!word.empty() && word.front() == '+') word.remove_prefix(1);
+    float v = 0;
+    const auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
+    if (ec != std::errc() || ptr != word.data() + word.size() || word.empty() ||
+        !std::isfinite(v)) {
+        return false;
+    }
+    out = v;
+    return true;
+}
+
+bool ParseFrame(std::string_view word, uint64_t& out) {
+    const auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
+    return ec == std::errc() && ptr == word.data() + word.size() && !word.empty();
+}
+
+// Nothing but blanks or a '#' comment is left.
+bool OnlyCommentLeft(std::string_view rest) {
+    const std::string_view word = NextWord(rest);
+    return word.empty() || word.front() == '#';
+}
+
+}  // namespace
+
+InputScript InputScript::Parse(std::string_view text, const std::string& name) {
+    InputScript script;
+    int lineNo = 0;
+    while (!text.empty()) {
+        const size_t cut = text.find('\n');
+        std::string_view line = text.substr(0, cut);
+        text.remove_prefix(cut == std::string_view::npos ? text.size() : cut + 1);
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+
+        auto fail = [&](const std::string& what) {
+            Log::Error(name + ":" + std::to_string(lineNo) + ": " + what + "; line skipped");
+            ++script.errors_;
+        };
+        std::string_view rest = line;
+        const std::string_view frameWord = NextWord(rest);
+        if (frameWord.empty() || frameWord.front() == '#') continue;
+
+        Event e;
+        e.line = lineNo;
+        if (!ParseFrame(frameWord, e.frame)) {
+            fail("frame number expected, found '" + std::string(frameWord) + "'");
+            continue;
+        }
+        const std::string_view action = NextWord(rest);
+        if (action == "text") {
+            // The text is everything after the one blank that follows the action.
+            if (rest.size() < 2) {
+                fail("text needs something to type");
+                continue;
+            }
+            e.action = Action::Text;
+            e.text.assign(rest.substr(1));
+            script.events_.push_back(std::move(e));
+            continue;
+        }
+        if (action == "key") {
+            const std::string_view keyName = NextWord(rest);
+            e.action = Action::Key;
+            e.key = KeyFromName(keyName);
+            if (e.key == KeyCode::None) {
+                fail("unknown key '" + std::string(keyName) + "'");
+                continue;
+            }
+        } else {
+            static constexpr std::pair<std::string_view, Action> kPointer[] = {
+                {"down", Action::Down}, {"up", Action::Up},         {"move", Action::Move},
+                {"tap", Action::Tap},   {"rtap", Action::RightTap},
+            };
+            const auto* found = std::find_if(std::begin(kPointer), std::end(kPointer),
+                                             [&](const auto& p) { return p.first == action; });
+            if (found == std::end(kPointer)) {
+                fail(action.empty() ? std::string("action missing")
+                                    : "unknown action '" + std::string(action) + "'");
+                continue;
+            }
+            e.action = found->second;
+            const std::string_view x = NextWord(rest), y = NextWord(rest);
+            if (!ParseFloat(x, e.design.x) || !ParseFloat(y, e.design.y)) {
+                fail(std::string(action) + " needs X Y in design pixels");
+                continue;
+            }
+        }
+        if (!OnlyCommentLeft(rest)) {
+            fail("unexpected '" + std::string(NextWord(rest)) + "' after the arguments");
+            continue;
+        }
+        script.events_.push_back(std::move(e));
+    }
+    std::stable_sort(script.events_.begin(), script.events_.end(),
+                     [](const Event& a, const Event& b) { return a.frame < b.frame; });
+    return script;
+}
+
+InputScript InputScript::Load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Log::Error("Input script '" + path + "' could not be opened; playing no input");
+        return {};
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    InputScript script = Parse(text.str(), path);
+    Log::Info("Input script '" + path + "': " + std::to_string(script.events_.size()) + " events");
+    return script;
+}
+
+void InputScript::FeedUpTo(uint64_t frameCount, Input& input, const ScreenView& view) {
+    for (; next_ < events_.size() && events_[next_].frame <= frameCount; ++next_) {
+        const Event& e = events_[next_];
+        const Vec2 at = view.DesignToWindow(e.design);
+        switch (e.action) {
+            case Action::Down:
+                input.FeedPointerButton(0, true, at);
+                break;
+            case Action::Up:
+                input.FeedPointerButton(0, false, at);
+                break;
+            case Action::Move:
+                input.FeedPointerMove(at);
+                break;
+            case Action::Tap:
+                input.FeedPointerButton(0, true, at);
+                input.FeedPointerButton(0, false, at);
+                break;
+            case Action::RightTap:
+                input.FeedPointerButton(1, true, at);
+                input.FeedPointerButton(1, false, at);
+                break;
+            case Action::Key:
+                input.FeedKey(e.key, true);
+                input.FeedKey(e.key, false);
+                break;
+            case Action::Text:
+                input.FeedText(e.text);
+                break;
+        }
+    }
+}
+
+}  // namespace engine

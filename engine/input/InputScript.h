@@ -1,0 +1,62 @@
+#pragma once
+// A script of timed input events (`lawnguard --input FILE`), fed through the same calls as the
+// platform's events. One event per line:
+//
+//   FRAME ACTION ARGS
+//     down X Y   primary button pressed at (X, Y)      up X Y     released there
+//     move X Y   pointer moved to (X, Y)                tap X Y    down and up in that frame
+//     rtap X Y   the secondary button, down and up     key NAME   a key pressed and released
+//     text UTF8  typed text: the rest of the line after one space
+//
+// FRAME is the 0-based frame count: the events of frame N are fed just before the frame with
+// that number runs (frame 0 is the first). X and Y are in the 1920×1080 design space of the
+// letterboxed view (origin top-left, y down), converted to window pixels when fed. NAME is a key
+// name of KeyCode.h ("Space", "A", "Escape", "F11", ...). Blank lines and lines starting with
+// '#' are skipped, as is a '#' comment after the arguments of any action but `text`. Lines may
+// come in any order; one frame's events are fed in file order. A malformed line is reported as
+// "<file>:<line>: <what>" at error level and skipped.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/input/KeyCode.h"
+
+namespace engine {
+
+class Input;
+class ScreenView;
+
+class InputScript {
+public:
+    enum class Action { Down, Up, Move, Tap, RightTap, Key, Text };
+    struct Event {
+        uint64_t frame = 0;
+        Action action = Action::Tap;
+        Vec2 design;  // pointer actions
+        KeyCode key = KeyCode::None;
+        std::string text;  // Text
+        int line = 0;      // in the file, for messages
+    };
+
+    // Parses script text; `name` is used in messages. Malformed lines are logged and skipped.
+    static InputScript Parse(std::string_view text, const std::string& name);
+    // Reads a file; a missing or unreadable file logs an error and gives an empty script.
+    static InputScript Load(const std::string& path);
+
+    const std::vector<Event>& Events() const { return events_; }
+    int Errors() const { return errors_; }
+    bool Finished() const { return next_ >= events_.size(); }
+
+    // Feeds every event of frames up to `frameCount` not fed yet (call before the frame runs).
+    void FeedUpTo(uint64_t frameCount, Input& input, const ScreenView& view);
+
+private:
+    std::vector<Event> events_;  // sorted by frame, file order within a frame
+    size_t next_ = 0;
+    int errors_ = 0;
+};
+
+}  // namespace engine
