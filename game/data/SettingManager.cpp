@@ -1,0 +1,15 @@
+#include "game/data/SettingManager.h"
+
+namespace game {
+
+bool SettingManager::GetHpShow(bool isPlantHp) const {
+    return isPlantHp ? plantHpShow : zombieHpShow;
+}
+
+bool SettingManager::SetHpShow(bool isPlantHp) {
+    bool& flag = isPlantHp ? plantHpShow : zombieHpShow;
+    flag = !flag;
+    return flag;
+}
+
+}  // namespace game
