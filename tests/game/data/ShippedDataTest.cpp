@@ -1,0 +1,180 @@
+// The tables that ship with the game, checked against each other and against the bundles they
+// name: every id a row refers to exists, every stage's zombie kinds fit the line-up, every plant
+// can be won, every stage can be reached, and every icon, track and template a row names is in
+// its bundle of the packaged data folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/assets/Bundle.h"
+#include "game/core/SingletonRegistry.h"
+#include "game/data/GameDataMgr.h"
+#include "game/data/IdListUtils.h"
+#include "game/data/PlayerPlantManager.h"
+#include "tests/common/Harness.h"
+
+namespace {
+
+using game::GameDataMgr;
+using game::IdListUtils;
+
+// The line-up before a battle has four places, one per zombie kind of the stage.
+constexpr size_t kDisplaySlots = 4;
+
+class ShippedDataTest : public ::testing::Test {
+protected:
+    void SetUp() override { game::SingletonRegistry::ResetAllForTests(); }
+    void TearDown() override { game::SingletonRegistry::ResetAllForTests(); }
+
+    // The packaged bundle `name`, as the game opens it.
+    static std::shared_ptr<const engine::Bundle> OpenBundle(const std::string& name) {
+        std::string error;
+        auto bundle = engine::Bundle::Open(
+            name, testing_support::Harness::DataDir() / "bundles" / name, error);
+        EXPECT_NE(bundle, nullptr) << name << ": " << error;
+        return bundle;
+    }
+
+    // Whether the bundle holds `name` itself or `name` with one of `extensions`.
+    static bool Holds(const engine::Bundle& bundle, const std::string& name,
+                      std::initializer_list<const char*> extensions) {
+        if (bundle.Contains(name)) return true;
+        for (const char* extension : extensions) {
+            if (bundle.Contains(name + extension)) return true;
+        }
+        return false;
+    }
+
+    static std::vector<int> Ids(const std::string& list, const std::string& where) {
+        const IdListUtils::Result parsed = IdListUtils::Parse(list);
+        EXPECT_TRUE(parsed.Ok()) << where << ": \"" << list << "\" is not a list of ids";
+        return parsed.ids;
+    }
+
+    testing_support::Harness h;  // data folder: the packaged one
+};
+
+TEST_F(ShippedDataTest, TablesLoad) {
+    ASSERT_NO_THROW(GameDataMgr::Instance());
+    const GameDataMgr& data = GameDataMgr::Instance();
+    EXPECT_GE(data.plantData.plantInfoList.size(), 12u);
+    EXPECT_GE(data.zombieDataDic.size(), 5u);
+    EXPECT_GE(data.stageData.stageInfoList.size(), 12u);
+}
+
+TEST_F(ShippedDataTest, EveryIdARowRefersToExists) {
+    const GameDataMgr& data = GameDataMgr::Instance();
+    for (const auto& stage : data.stageData.stageInfoList) {
+        const std::string where = "stage " + std::to_string(stage->id);
+        const std::vector<int> waves = Ids(stage->zombieWaves, where);
+        EXPECT_FALSE(waves.empty()) << where << " has no waves";
+        for (const int wave : waves) {
+            EXPECT_TRUE(data.zombieWavesDataDic.contains(wave)) << where << ": wave " << wave;
+        }
+        EXPECT_TRUE(data.plantDataDic.contains(stage->getPlant))
+            << where << ": reward plant " << stage->getPlant;
+    }
+    for (const auto& [id, wave] : data.zombieWavesDataDic) {
+        const std::string where = "wave " + std::to_string(id);
+        const std::vector<int> zombies = Ids(wave->zombies, where);
+        EXPECT_FALSE(zombies.empty()) << where << " has no zombies";
+        for (const int zombie : zombies) {
+            EXPECT_TRUE(data.zombieDataDic.contains(zombie)) << where << ": zombie " << zombie;
+        }
+        EXPECT_GE(wave->time, 0) << where;
+    }
+    for (const int id : IdListUtils::Parse(game::PlayerPlantManager::PlayerNormalPlantsID).ids) {
+        EXPECT_TRUE(data.plantDataDic.contains(id)) << "starting plant " << id;
+    }
+}
+
+TEST_F(ShippedDataTest, EveryStageIsPlayable) {
+    const GameDataMgr& data = GameDataMgr::Instance();
+    int expectedId = 1;
+    for (const auto& stage : data.stageData.stageInfoList) {
+        const std::string where = "stage " + std::to_string(stage->id);
+        // The stage list walks the table in order and stops at the first row past the next
+        // stage to play: ids must run 1, 2, 3, ... or later stages can never be reached.
+        EXPECT_EQ(stage->id, expectedId++) << where;
+        EXPECT_FALSE(stage->name.empty()) << where;
+        EXPECT_GT(stage->defaultSun, 0) << where;
+        EXPECT_FALSE(stage->bk.empty()) << where;
+        EXPECT_FALSE(stage->bk2.empty()) << where;
+
+        std::set<int> kinds;
+        for (const int wave : Ids(stage->zombieWaves, where)) {
+            const auto it = data.zombieWavesDataDic.find(wave);
+            if (it == data.zombieWavesDataDic.end()) continue;  // reported by the test above
+            for (const int zombie : Ids(it->second->zombies, where))
+                kinds.insert(zombie);
+        }
+        EXPECT_LE(kinds.size(), kDisplaySlots) << where << " uses more zombie kinds than places";
+    }
+}
+
+TEST_F(ShippedDataTest, EveryPlantIsOwnedFromTheStartOrWonSomewhere) {
+    const GameDataMgr& data = GameDataMgr::Instance();
+    std::set<int> obtainable;
+    for (const int id : IdListUtils::Parse(game::PlayerPlantManager::PlayerNormalPlantsID).ids) {
+        obtainable.insert(id);
+    }
+    for (const auto& stage : data.stageData.stageInfoList)
+        obtainable.insert(stage->getPlant);
+    for (const auto& plant : data.plantData.plantInfoList) {
+        EXPECT_TRUE(obtainable.contains(plant->id)) << "plant " << plant->id << " is never won";
+        EXPECT_FALSE(plant->name.empty()) << "plant " << plant->id;
+        EXPECT_FALSE(plant->des.empty()) << "plant " << plant->id;
+        EXPECT_GT(plant->hp, 0) << "plant " << plant->id;
+        EXPECT_GT(plant->cd, 0) << "plant " << plant->id;
+    }
+}
+
+TEST_F(ShippedDataTest, EveryIconAndTrackIsInItsBundle) {
+    const GameDataMgr& data = GameDataMgr::Instance();
+    const auto icons = OpenBundle("icon");
+    const auto music = OpenBundle("audio/music");
+    ASSERT_TRUE(icons && music);
+    for (const auto& plant : data.plantData.plantInfoList) {
+        EXPECT_TRUE(Holds(*icons, plant->icon, {".svg", ".png"}))
+            << "plant " << plant->id << ": icon \"" << plant->icon << "\"";
+    }
+    for (const auto& stage : data.stageData.stageInfoList) {
+        // Tracks are named with their extension.
+        EXPECT_TRUE(music->Contains(stage->bk))
+            << "stage " << stage->id << ": \"" << stage->bk << "\"";
+        EXPECT_TRUE(music->Contains(stage->bk2))
+            << "stage " << stage->id << ": \"" << stage->bk2 << "\"";
+    }
+}
+
+// The battle templates join the bundles with the battle field; until the first one is there this
+// check has nothing to compare with and says so.
+TEST_F(ShippedDataTest, EveryTemplateARowNamesIsInItsBundle) {
+    const GameDataMgr& data = GameDataMgr::Instance();
+    const auto plants = OpenBundle("prefab/plants");
+    const auto zombies = OpenBundle("prefab/zombies");
+    ASSERT_TRUE(plants && zombies);
+    const auto holdsTemplates = [](const engine::Bundle& bundle) {
+        for (const std::string& file : bundle.Files()) {
+            if (std::filesystem::path(file).extension() == ".xml") return true;
+        }
+        return false;
+    };
+    if (!holdsTemplates(*plants) && !holdsTemplates(*zombies)) {
+        GTEST_SKIP() << "no plant or zombie templates in the bundles yet";
+    }
+    for (const auto& plant : data.plantData.plantInfoList) {
+        EXPECT_TRUE(Holds(*plants, plant->prefab, {".xml"}))
+            << "plant " << plant->id << ": template \"" << plant->prefab << "\"";
+    }
+    for (const auto& [id, zombie] : data.zombieDataDic) {
+        EXPECT_TRUE(Holds(*zombies, zombie->resName, {".xml"}))
+            << "zombie " << id << ": template \"" << zombie->resName << "\"";
+    }
+}
+
+}  // namespace
