@@ -119,12 +119,7 @@ Sprite SpriteLibrary::Load(std::string_view reference, std::string_view bundle) 
 }
 
 Sprite SpriteLibrary::LoadUncached(const std::string& reference, std::string_view bundle) {
-    SpriteFormat format;
-    if (EndsWith(reference, ".svg")) {
-        format = SpriteFormat::Svg;
-    } else if (EndsWith(reference, ".png")) {
-        format = SpriteFormat::Png;
-    } else {
+    if (!EndsWith(reference, ".svg") && !EndsWith(reference, ".png")) {
         Log::Error("Sprite '" + reference + "': only .svg and .png images are supported");
         return {};
     }
@@ -134,20 +129,34 @@ Sprite SpriteLibrary::LoadUncached(const std::string& reference, std::string_vie
         Log::Error("Sprite '" + reference + "': " + error);
         return {};
     }
+    std::string metaError;  // a missing .meta file just means the defaults
+    const auto meta = ReadFile(reference + ".meta", bundle, metaError);
+    return Decode(reference, std::move(*bytes), meta ? &*meta : nullptr);
+}
 
+Sprite SpriteLibrary::Decode(const std::string& name, std::vector<uint8_t> bytes,
+                             const std::vector<uint8_t>* meta) {
+    SpriteFormat format;
+    if (EndsWith(name, ".svg")) {
+        format = SpriteFormat::Svg;
+    } else if (EndsWith(name, ".png")) {
+        format = SpriteFormat::Png;
+    } else {
+        Log::Error("Sprite '" + name + "': only .svg and .png images are supported");
+        return {};
+    }
     float ppu = 100.0f;
     Vec2 pivot{0.5f, 0.5f};
-    std::string metaError;
-    if (auto meta = ReadFile(reference + ".meta", bundle, metaError)) {
+    if (meta) {
         pugi::xml_document doc;
         const auto parsed = doc.load_buffer(meta->data(), meta->size());
         const pugi::xml_node node = doc.child("sprite");
         if (!parsed || !node) {
-            Log::Error("Sprite '" + reference + "': its .meta file is not a <sprite> element");
+            Log::Error("Sprite '" + name + "': its .meta file is not a <sprite> element");
         } else {
             ppu = node.attribute("pixelsPerUnit").as_float(ppu);
             if (ppu <= 0.0f) {
-                Log::Error("Sprite '" + reference + "': pixelsPerUnit must be positive");
+                Log::Error("Sprite '" + name + "': pixelsPerUnit must be positive");
                 ppu = 100.0f;
             }
             if (const char* p = node.attribute("pivot").as_string(nullptr)) {
@@ -156,14 +165,12 @@ Sprite SpriteLibrary::LoadUncached(const std::string& reference, std::string_vie
                 if (detail::ParseFloats(p, xy, 2, 2, n)) {
                     pivot = {xy[0], xy[1]};
                 } else {
-                    Log::Error("Sprite '" + reference + "': pivot needs two numbers, not '" + p +
-                               "'");
+                    Log::Error("Sprite '" + name + "': pivot needs two numbers, not '" + p + "'");
                 }
             }
         }
     }
-    Sprite sprite = FromMemory(reference, std::move(*bytes), format, ppu, pivot);
-    return sprite;
+    return FromMemory(name, std::move(bytes), format, ppu, pivot);
 }
 
 Sprite SpriteLibrary::FromMemory(std::string name, std::vector<uint8_t> bytes, SpriteFormat format,

@@ -43,6 +43,13 @@ public:
     std::optional<std::vector<uint8_t>> ReadFile(std::string_view reference,
                                                  std::string_view bundle, std::string& error) const;
 
+    // A sprite from an image file's bytes and, optionally, its ".meta" file's bytes; the format
+    // comes from the name's extension (".svg" or ".png"). What Load does after reading the files,
+    // for stores that read them elsewhere (resource bundles). Logs and returns an empty sprite on
+    // failure.
+    static Sprite Decode(const std::string& name, std::vector<uint8_t> bytes,
+                         const std::vector<uint8_t>* meta);
+
     // A sprite from bytes in memory (generated art, tests). The name is only for messages and
     // files. Returns an empty sprite (and logs) when the bytes are not a readable image.
     static Sprite FromMemory(std::string name, std::vector<uint8_t> bytes, SpriteFormat format,

@@ -229,6 +229,15 @@ TEST_F(SpriteTest, BadImagePathsLogOnceAndDrawNothing) {
         EXPECT_EQ(cap.Count(engine::LogLevel::Error, b.reference), 1) << b.reference;
         EXPECT_TRUE(cap.Contains(engine::LogLevel::Error, b.fragment)) << b.reference;
     }
+    // A damaged .meta file is reported and the defaults stand in.
+    Write("art/odd.svg", render_test::SvgRect(50, 50, "#ffffff"));
+    Write("art/odd.svg.meta", R"(<sprite pixelsPerUnit="-3" pivot="left bottom"/>)");
+    const engine::Sprite odd = lib.Load("art/odd.svg");
+    ASSERT_TRUE(odd);
+    EXPECT_FLOAT_EQ(odd.Data()->pixelsPerUnit, 100.0f);
+    EXPECT_EQ(odd.Data()->pivot, (engine::Vec2{0.5f, 0.5f}));
+    EXPECT_TRUE(cap.Contains(engine::LogLevel::Error, "pixelsPerUnit must be positive"));
+    EXPECT_TRUE(cap.Contains(engine::LogLevel::Error, "pivot needs two numbers"));
     engine::Log::SetConsoleEnabled(true);
 
     // A renderer without art draws nothing, and the others still draw.
