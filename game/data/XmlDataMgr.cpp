@@ -1,11 +1,9 @@
 #include "game/data/XmlDataMgr.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <system_error>
 
+#include "engine/assets/DataFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/xml/XmlText.h"
@@ -53,27 +51,11 @@ std::filesystem::path XmlDataMgr::DataPath(std::string_view fileName) {
 }
 
 bool XmlDataMgr::WaitRequestDone(const std::filesystem::path& path, std::string& text) {
-    // The file is read in one go: the tables are small and needed before anything can go on, so
-    // there is nothing to overlap the read with.
+    // One blocking read through the engine's data-file streams (which also read packaged files
+    // where the data folder is not a plain directory): the tables are small and nothing can go
+    // on before they are in, so there is nothing to overlap the read with.
     std::string error;
-    errno = 0;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        error = errno != 0 ? std::strerror(errno) : "cannot open the file";
-    } else {
-        std::error_code ec;
-        if (std::filesystem::is_directory(path, ec)) {
-            error = "is a folder";
-        } else {
-            char buffer[16384];
-            size_t n;
-            while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-                text.append(buffer, n);
-            if (std::ferror(file)) error = "read failed";
-        }
-        std::fclose(file);
-    }
-    if (error.empty()) return true;
+    if (engine::DataFile::ReadText(path, text, error)) return true;
     ILDebug::ForceLogError(
         XmlText::Cat({"文件读取错误：path: ", path.string(), " error: ", error}));
     text.clear();
