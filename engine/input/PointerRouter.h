@@ -3,7 +3,7 @@
 // their timing). The target of a pointer event is the top-most object under the pointer that has
 // an active BoxCollider2D (triggers too): the one drawn last by RenderOrderOf (an object without
 // a sprite of its own is ranked by the highest-drawn sprite among its children, and below every
-// drawn object if it has none; among equals the nearer z, then the later created wins). The event
+// drawn object if it has none; among equals the nearer z wins, then a fixed tie-break). The event
 // goes to the first object from that one up through its parents that has a PointerListener; an
 // object on top without one takes the event from those below (as drawn art in front of a button
 // would).
