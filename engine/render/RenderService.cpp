@@ -102,11 +102,14 @@ int RenderService::AddPass(int order, Pass pass) {
     const int id = nextPassId_++;
     auto at = std::upper_bound(passes_.begin(), passes_.end(), order,
                                [](int o, const PassEntry& e) { return o < e.order; });
-    passes_.insert(at, PassEntry{id, order, std::move(pass)});
+    passes_.insert(at, PassEntry{id, order, std::make_shared<Pass>(std::move(pass))});
     return id;
 }
 
 void RenderService::RemovePass(int id) {
+    for (PassEntry& e : passes_) {
+        if (e.id == id) *e.pass = nullptr;  // a frame under way skips it too
+    }
     std::erase_if(passes_, [id](const PassEntry& e) { return e.id == id; });
 }
 
@@ -116,18 +119,13 @@ void RenderService::BuildFrame(DrawList& list) {
         list.SetClearColor(camera->backgroundColor);
         WorldPass(*camera, list);
     }
-    // A pass may add or remove passes: walk a snapshot of the ids.
-    std::vector<int> ids;
-    ids.reserve(passes_.size());
+    // A pass may add or remove passes: this frame runs the ones there were when it began.
+    running_.clear();
     for (const PassEntry& e : passes_)
-        ids.push_back(e.id);
-    for (int id : ids) {
-        auto it = std::find_if(passes_.begin(), passes_.end(),
-                               [id](const PassEntry& e) { return e.id == id; });
-        if (it == passes_.end()) continue;
-        Pass pass = it->pass;
-        World::Guarded("Render pass", [&] { pass(list); });
-    }
+        running_.push_back(e.pass);
+    for (const auto& pass : running_)
+        World::Guarded("Render pass", [&] { (*pass)(list); });
+    running_.clear();
 }
 
 void RenderService::WorldPass(const Camera& camera, DrawList& list) {

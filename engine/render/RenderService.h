@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -63,7 +64,7 @@ private:
     struct PassEntry {
         int id;
         int order;
-        Pass pass;
+        std::shared_ptr<Pass> pass;  // shared with a frame under way; emptied on removal
     };
     void WorldPass(const Camera& camera, DrawList& list);
 
@@ -72,7 +73,8 @@ private:
     std::vector<TextMesh*> texts_;
     std::vector<Camera*> cameras_;
     std::vector<PassEntry> passes_;
-    std::vector<Item> items_;  // reused every frame
+    std::vector<Item> items_;                     // reused every frame
+    std::vector<std::shared_ptr<Pass>> running_;  // this frame's passes, reused
     int nextPassId_ = 1;
 };
 
