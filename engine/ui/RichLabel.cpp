@@ -1,0 +1,17 @@
+#include "engine/ui/RichLabel.h"
+
+namespace engine {
+
+void RichLabel::Register() {
+    RegisterComponent<RichLabel>("RichLabel")
+        .Field<std::string>("text", &RichLabel::text)
+        .Field<float>("fontSize", &RichLabel::fontSize)
+        .Field<TextAnchor>("alignment", &RichLabel::alignment)
+        .Field<bool>("bold", &RichLabel::bold)
+        .Field<bool>("wrap", &RichLabel::wrap)
+        .Field<float>("lineSpacing", &RichLabel::lineSpacing)
+        .Field<Color>("color", &RichLabel::color)
+        .Field<bool>("raycastTarget", &RichLabel::raycastTarget);
+}
+
+}  // namespace engine

@@ -1,0 +1,122 @@
+#include "engine/ui/Selectable.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/FadeGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIInputDispatcher.h"
+
+namespace engine {
+
+bool Selectable::IsInteractable() const {
+    return interactable && FadeGroup::InteractableAt(Object());
+}
+
+SelectionState Selectable::State() const {
+    if (!IsInteractable()) return SelectionState::Disabled;
+    if (state_.down && state_.inside) return SelectionState::Pressed;
+    if (state_.selected) return SelectionState::Selected;
+    if (state_.inside) return SelectionState::Highlighted;
+    return SelectionState::Normal;
+}
+
+uint32_t Selectable::HandledPointerEvents() const {
+    return UIPointerEventBit(UIPointerEventKind::Press) |
+           UIPointerEventBit(UIPointerEventKind::Release) |
+           UIPointerEventBit(UIPointerEventKind::Click) |
+           UIPointerEventBit(UIPointerEventKind::Enter) |
+           UIPointerEventBit(UIPointerEventKind::Exit) | ExtraPointerEvents();
+}
+
+void Selectable::OnPointerEvent(const UIPointerEvent& event) {
+    switch (event.kind) {
+        case UIPointerEventKind::Enter:
+            state_.inside = true;
+            break;
+        case UIPointerEventKind::Exit:
+            state_.inside = false;
+            break;
+        case UIPointerEventKind::Press:
+            state_.down = true;
+            if (IsInteractable()) OnPress(event);
+            break;
+        case UIPointerEventKind::Release:
+            state_.down = false;
+            break;
+        case UIPointerEventKind::Click:
+            if (IsInteractable()) OnClick(event);
+            break;
+        case UIPointerEventKind::BeginDrag:
+        case UIPointerEventKind::Drag:
+        case UIPointerEventKind::EndDrag:
+        case UIPointerEventKind::Scroll:
+            if (IsInteractable()) OnDragEvent(event);
+            break;
+    }
+    ApplyTint();
+}
+
+void Selectable::Select() {
+    if (UIInputDispatcher* d = UIInputDispatcher::Current(GetWorld())) d->SetSelected(this);
+}
+
+void Selectable::OnSelect() {
+    state_.selected = true;
+    Selected();
+    ApplyTint();
+}
+
+void Selectable::OnDeselect() {
+    if (!state_.selected) return;
+    state_.selected = false;
+    Deselected();
+    ApplyTint();
+}
+
+void Selectable::ApplyTint() const {
+    Graphic* g = targetGraphic.Get();
+    if (g == nullptr) return;
+    switch (State()) {
+        case SelectionState::Normal:
+            g->SetTint(normalColor);
+            break;
+        case SelectionState::Highlighted:
+            g->SetTint(highlightedColor);
+            break;
+        case SelectionState::Pressed:
+            g->SetTint(pressedColor);
+            break;
+        case SelectionState::Selected:
+            g->SetTint(selectedColor);
+            break;
+        case SelectionState::Disabled:
+            g->SetTint(disabledColor);
+            break;
+    }
+}
+
+void Selectable::Awake() {
+    RectTransform::Ensure(Object());
+}
+
+void Selectable::OnEnable() {
+    ApplyTint();
+}
+
+void Selectable::OnDisable() {
+    // Gone from the screen: whatever the pointer was doing with it is over.
+    if (UIInputDispatcher* d = UIInputDispatcher::Current(GetWorld())) d->Forget(Object());
+    const bool wasSelected = state_.selected;
+    state_.inside = false;
+    state_.down = false;
+    if (wasSelected) OnDeselect();
+    ApplyTint();
+}
+
+// Interactability may change from outside at any time (the flag, a fade group above).
+void Selectable::LateUpdate() {
+    ApplyTint();
+}
+
+}  // namespace engine
