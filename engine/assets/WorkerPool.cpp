@@ -1,5 +1,7 @@
 #include "engine/assets/WorkerPool.h"
 
+#include <SDL.h>
+
 namespace engine {
 
 WorkerPool::WorkerPool(int threads) {
@@ -35,12 +37,14 @@ void WorkerPool::Run() {
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-            if (queue_.empty()) return;  // stopping and drained
+            if (queue_.empty()) break;  // stopping and drained
             job = std::move(queue_.front());
             queue_.pop_front();
         }
         job();
     }
+    // SDL keeps per-thread state (its error message) for threads it did not start; free it.
+    SDL_TLSCleanup();
 }
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 // earlier request is opening), with dependencies opened first and shared work done once.
 #include <gtest/gtest.h>
 
+#include "engine/app/AppOptions.h"
+#include "engine/app/Application.h"
 #include "tests/engine/assets/AssetsFixture.h"
 
 namespace {
@@ -212,6 +214,16 @@ TEST(LoadTimingTest, UnloadingOneBundleSaysWhetherItCould) {
     EXPECT_EQ(w.Assets().StateOf("base"), BundleState::NotOpened);
     // Resources loaded from it stay cached.
     EXPECT_EQ(w.Assets().LoadNow<TextAsset>("base", "Greeting.txt"), out.value);
+}
+
+TEST(LoadTimingTest, TheProgramsTimingFollowsItsOptions) {
+    for (double fixedDt : {0.0, 0.02}) {
+        engine::AppOptions options;
+        options.headless = true;
+        options.fixedDt = fixedDt;
+        engine::Application app(options);
+        EXPECT_EQ(engine::Assets::Of(app.GetWorld()).Config().completeNextFrame, fixedDt > 0.0);
+    }
 }
 
 }  // namespace
