@@ -85,16 +85,15 @@ void Physics2D::Unlink(uint32_t a, uint32_t b) {
 void Physics2D::Remove(BoxCollider2D& collider) {
     if (!collider.InPhysics()) return;
     const uint32_t id = collider.proxy_;
-    // End its contacts now, while both objects can still be read; the records are dropped at the
-    // next merge (erasing from the sorted list one by one would cost a shift each).
+    // End its contacts now, while both objects can still be read.
     std::vector<uint32_t>& touching = touching_[id];
     while (!touching.empty()) {
         const uint32_t other = touching.back();
         Unlink(id, other);
-        if (Contact* c = FindContact(Key(std::min(id, other), std::max(id, other)))) {
+        const uint64_t key = Key(std::min(id, other), std::max(id, other));
+        if (Contact* c = contacts_.Find(key)) {
             QueueEnd(*c);
-            c->dead = true;
-            ++deadContacts_;
+            contacts_.Erase(key);
         }
     }
     broadPhase_.DestroyProxy(id);
@@ -108,12 +107,6 @@ void Physics2D::OverlapPoint(Vec2 world, std::vector<BoxCollider2D*>& out) const
     }
 }
 
-Physics2D::Contact* Physics2D::FindContact(uint64_t key) {
-    auto it = std::lower_bound(contacts_.begin(), contacts_.end(), key,
-                               [](const Contact& c, uint64_t k) { return c.key < k; });
-    return it != contacts_.end() && it->key == key && !it->dead ? &*it : nullptr;
-}
-
 void Physics2D::QueueEnd(const Contact& contact) {
     if (contact.announced == 0) return;  // nobody heard the begin: nothing to end
     Event& e = events_.emplace_back();
@@ -121,7 +114,9 @@ void Physics2D::QueueEnd(const Contact& contact) {
     e.begin = false;
     e.trigger = contact.trigger;
     e.announced = contact.announced;
-    const Ref<BoxCollider2D> refs[2] = {contact.a, contact.b};
+    // Both colliders are still registered: a contact ends before either leaves.
+    const Ref<BoxCollider2D> refs[2] = {owners_[LowerOf(contact.key)],
+                                        owners_[HigherOf(contact.key)]};
     for (int s = 0; s < 2; ++s) {
         e.side[s].collider = refs[s];
         if (BoxCollider2D* c = refs[s].Get()) {
@@ -136,73 +131,59 @@ void Physics2D::Step() {
         Log::Error("Physics2D::Step called from a contact callback: ignored");
         return;
     }
+    ++stamp_;
+    if (info_.size() < owners_.size()) info_.resize(owners_.size());
     for (uint32_t id = 0; id < owners_.size(); ++id) {
-        if (owners_[id]) broadPhase_.SetBox(id, owners_[id]->WorldBounds());
+        if (const BoxCollider2D* c = owners_[id]) {
+            broadPhase_.SetBox(id, c->WorldBounds());
+            info_[id] = {&c->Object(), c->isTrigger};
+        }
     }
     broadPhase_.FindPairs(pairs_);
 
-    // Overlaps that continue a contact of the last step mark it seen; the others are new. Only
-    // the new ones need sorting (few, as objects move little per step) before the merge.
-    candidates_.clear();
+    // Overlaps that continue a contact mark it seen; the others begin one (a collider that became
+    // or stopped being a trigger also begins a new contact, after the old one's end).
+    fresh_.clear();
     for (const auto& [lo, hi] : pairs_) {
-        const BoxCollider2D* a = owners_[lo];
-        const BoxCollider2D* b = owners_[hi];
-        if (&a->Object() == &b->Object()) continue;
+        const ProxyInfo& a = info_[lo];
+        const ProxyInfo& b = info_[hi];
+        if (a.object == b.object) continue;
         const uint64_t key = Key(lo, hi);
-        const bool trigger = a->isTrigger || b->isTrigger;
-        Contact* c = FindContact(key);
+        const bool trigger = a.trigger || b.trigger;
+        Contact* c = contacts_.Find(key);
         if (c && c->trigger == trigger) {
-            c->seen = true;
-        } else {  // new, or a collider became or stopped being a trigger: a new kind of contact
-            candidates_.push_back({key, trigger});
+            c->seen = stamp_;
+        } else {
+            fresh_.push_back({key, trigger});
         }
     }
-    std::sort(candidates_.begin(), candidates_.end(),
-              [](const Candidate& x, const Candidate& y) { return x.key < y.key; });
 
-    // Merge: unseen contacts end (queued in key order), seen ones carry on, new ones are inserted
-    // in key order and begin after all ends.
-    nextContacts_.clear();
-    size_t beginCount = 0;
-    size_t q = 0;
-    auto insertNewBelow = [&](uint64_t limit) {
-        for (; q < candidates_.size() && candidates_[q].key < limit; ++q) {
-            const uint32_t lo = LowerOf(candidates_[q].key), hi = HigherOf(candidates_[q].key);
-            Link(lo, hi);
-            nextContacts_.push_back({candidates_[q].key, owners_[lo], owners_[hi],
-                                     candidates_[q].trigger, false, false, 0});
-            ++beginCount;
-        }
-    };
-    for (Contact& c : contacts_) {
-        if (c.dead) continue;  // already ended by a removal
-        if (!c.seen) {
-            QueueEnd(c);
-            Unlink(LowerOf(c.key), HigherOf(c.key));
-            continue;
-        }
-        insertNewBelow(c.key);
-        c.seen = false;
-        nextContacts_.push_back(c);
+    // Ends first, then begins, each in key order (stable from run to run).
+    ended_.clear();
+    for (const Contact& c : contacts_.All()) {
+        if (c.seen != stamp_) ended_.push_back(c.key);
     }
-    insertNewBelow(~uint64_t{0});  // proxy ids stay far below 2^32 - 1: no key is all ones
-    contacts_.swap(nextContacts_);
-    deadContacts_ = 0;
-    if (beginCount > 0) {
-        for (const Contact& c : contacts_) {
-            if (c.announced != 0) continue;  // only new contacts have no listener yet
-            Event& e = events_.emplace_back();
-            e.key = c.key;
-            e.begin = true;
-            e.trigger = c.trigger;
-            e.announced = 0;
-            const Ref<BoxCollider2D> refs[2] = {c.a, c.b};
-            for (int s = 0; s < 2; ++s) {
-                e.side[s].collider = refs[s];
-                e.side[s].object = &refs[s]->Object();
-                e.side[s].tag.clear();
-            }
-        }
+    std::sort(ended_.begin(), ended_.end());
+    for (const uint64_t key : ended_) {
+        QueueEnd(*contacts_.Find(key));
+        Unlink(LowerOf(key), HigherOf(key));
+        contacts_.Erase(key);
+    }
+    std::sort(fresh_.begin(), fresh_.end(),
+              [](const Candidate& x, const Candidate& y) { return x.key < y.key; });
+    for (const Candidate& cand : fresh_) {
+        const uint32_t lo = LowerOf(cand.key), hi = HigherOf(cand.key);
+        BoxCollider2D* a = owners_[lo];
+        BoxCollider2D* b = owners_[hi];
+        Link(lo, hi);
+        contacts_.Insert({cand.key, stamp_, cand.trigger, 0});
+        Event& e = events_.emplace_back();
+        e.key = cand.key;
+        e.begin = true;
+        e.trigger = cand.trigger;
+        e.announced = 0;
+        e.side[0] = {a, &a->Object(), {}};
+        e.side[1] = {b, &b->Object(), {}};
     }
     Dispatch();
 }
@@ -213,7 +194,7 @@ void Physics2D::Dispatch() {
         const Event e = events_[i];  // a copy: callbacks may queue more events
         if (e.begin) {
             for (int s = 0; s < 2; ++s) {
-                Contact* c = FindContact(e.key);
+                Contact* c = contacts_.Find(e.key);
                 if (c == nullptr || c->trigger != e.trigger) break;  // ended by a callback
                 c->announced |= static_cast<uint8_t>(1u << s);
                 Deliver(e, s);

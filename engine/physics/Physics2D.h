@@ -21,6 +21,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
 #include "engine/physics/BroadPhase.h"
+#include "engine/physics/ContactTable.h"
 
 namespace engine {
 
@@ -52,7 +53,7 @@ public:
     // appended to `out` in no particular order.
     void OverlapPoint(Vec2 world, std::vector<BoxCollider2D*>& out) const;
     size_t ColliderCount() const { return broadPhase_.ProxyCount(); }
-    size_t ContactCount() const { return contacts_.size() - deadContacts_; }
+    size_t ContactCount() const { return contacts_.Size(); }
 
     // One contact step; the Physics phase hook calls it (public for benchmarks and tools).
     void Step();
@@ -62,14 +63,7 @@ private:
     void Add(BoxCollider2D& collider);
     void Remove(BoxCollider2D& collider);
 
-    struct Contact {              // 32 bytes
-        uint64_t key;             // (lower proxy << 32) | higher proxy
-        Ref<BoxCollider2D> a, b;  // a has the lower proxy id
-        bool trigger;
-        bool dead;          // ended by a removal since the last step (dropped at the next merge)
-        bool seen;          // still overlapping in the step being computed
-        uint8_t announced;  // bit 0: a's object heard the begin; bit 1: b's object
-    };
+    using Contact = ContactTable::Contact;
     struct Side {
         Ref<BoxCollider2D> collider;
         ObjectRef object;
@@ -87,7 +81,6 @@ private:
         bool trigger;
     };
 
-    Contact* FindContact(uint64_t key);
     void QueueEnd(const Contact& contact);
     void Link(uint32_t a, uint32_t b);
     void Unlink(uint32_t a, uint32_t b);
@@ -99,14 +92,21 @@ private:
     Vec2 gravity_{0.0f, -kDefaultGravity};
     BroadPhase broadPhase_;
     std::vector<BoxCollider2D*> owners_;  // by proxy id; nullptr for free ids
+    // By proxy id, refreshed each step: what the pair loop reads, kept dense to spare it a walk
+    // through every collider and object.
+    struct ProxyInfo {
+        const GameObject* object;
+        bool trigger;
+    };
+    std::vector<ProxyInfo> info_;
     // By proxy id: the proxies it is in contact with, so removing a collider finds its contacts
     // without scanning them all (a scene unload removes thousands).
     std::vector<std::vector<uint32_t>> touching_;
-    std::vector<Contact> contacts_;  // sorted by key
-    size_t deadContacts_ = 0;
-    std::vector<Contact> nextContacts_;  // scratch for the step's merge
+    ContactTable contacts_;
+    uint32_t stamp_ = 0;  // counts steps: a contact whose `seen` lags has ended
     std::vector<BroadPhase::Pair> pairs_;
-    std::vector<Candidate> candidates_;
+    std::vector<Candidate> fresh_;  // scratch: overlaps that begin a contact this step
+    std::vector<uint64_t> ended_;   // scratch: contacts that end this step
     std::vector<Event> events_;
     struct Listener {
         Ref<Component> component;
