@@ -6,11 +6,22 @@
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
+#include "game/audio/RegisterAudio.h"
+#include "game/core/PoolObj.h"
+#include "game/resources/RegisterResources.h"
 
 namespace game {
 namespace {
-// The scene the program opens when --scene is not given.
-constexpr const char* kDefaultScene = "Empty";
+// The scene the program opens when --scene is not given: the launcher.
+constexpr const char* kDefaultScene = "LaunchScene";
+
+// The game's component types and resource types, so scene and template files can use them: one
+// registration function per subsystem.
+void RegisterGameTypes() {
+    PoolObj::Register();
+    RegisterAudio();
+    RegisterResources();
+}
 }  // namespace
 
 int RunLawnguard(int argc, char** argv) {
@@ -28,6 +39,7 @@ int RunLawnguard(int argc, char** argv) {
         std::printf("Lawnguard %s\n", engine::Application::Version().c_str());
         return 0;
     }
+    RegisterGameTypes();
     engine::Application app(options);
     const std::string scene = options.scene.empty() ? kDefaultScene : options.scene;
     return app.Run([&scene](engine::World& world) {

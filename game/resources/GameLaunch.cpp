@@ -1,0 +1,46 @@
+#include "game/resources/GameLaunch.h"
+
+#include "engine/app/Device.h"
+#include "engine/core/ComponentType.h"
+#include "game/audio/MusicMgr.h"
+#include "game/data/PlayerUtils.h"
+#include "game/data/SettingManager.h"
+
+namespace game {
+
+void GameLaunch::Register() {
+    engine::RegisterComponent<GameLaunch>("GameLaunch")
+        .Field("isABMode", &GameLaunch::isABMode)
+        .Field("bkVolume", &GameLaunch::bkVolume)
+        .Field("soundVolume", &GameLaunch::soundVolume)
+        .Field("unlockAllStage", &GameLaunch::unlockAllStage)
+        .Field("isDragMapCard", &GameLaunch::isDragMapCard);
+}
+
+void GameLaunch::Start() {
+    SettingManager& settings = SettingManager::Instance();
+    settings.isABMode = isABMode;
+    settings.unlockAllStage = unlockAllStage;
+    settings.isDragMapCard = isDragMapCard;
+
+    engine::Device& device = engine::Device::Of(GetWorld());
+    device.KeepScreenAwake(true);
+    device.SetMultiTouchEnabled(false);
+
+    MusicMgr& music = MusicMgr::Instance();
+    music.ChangeBKMusicValue(bkVolume);
+    music.ChangeSoundValue(soundVolume);
+
+    ShowBeginPanel();
+    if (PlayerUtils::GetPlayerName().empty()) ShowRenamePanel();
+}
+
+void GameLaunch::ShowBeginPanel() {
+    // The UI manager's step; see GameLaunch.h.
+}
+
+void GameLaunch::ShowRenamePanel() {
+    // The UI manager's step; see GameLaunch.h.
+}
+
+}  // namespace game
