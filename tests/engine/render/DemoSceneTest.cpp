@@ -1,7 +1,8 @@
 // The demo scene through the real program path: headless run of the main loop, --screenshot
 // saved at the end (software renderer on an off-screen 1920×1080 surface), then real pixels of
 // the PNG: the sky at a corner, the sun's colour at its centre, the title's text pixels, the
-// cooling card's "_Progress" shade.
+// cooling card's "_Progress" shade, and the front bramble turned red by the walker's contact
+// (the walker's collider reaches it only while its animation lunges).
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -82,6 +83,13 @@ TEST(DemoSceneTest, HeadlessScreenshotShowsTheScene) {
     // card beside it, and the lower part alike.
     EXPECT_LT(Brightness(png.At(132 - 55, 60)) + 60, Brightness(png.At(294 - 55, 60)));
     EXPECT_NEAR(Brightness(png.At(132 - 55, 205)), Brightness(png.At(294 - 55, 205)), 12);
+    // The same place on the two brambles' bulbs: the plain one at world (-3.6, -1.45), the one
+    // in contact at (1.45, -2.3), tinted (1, 0.45, 0.4): red kept, green and blue cut.
+    const SDL_Color plain = png.At(312 - 25, 671 + 30), touched = png.At(1221 - 25, 824 + 30);
+    EXPECT_GT(plain.g, 120);
+    EXPECT_NEAR(touched.r, plain.r, 8);
+    EXPECT_NEAR(touched.g, plain.g * 0.45, 10);
+    EXPECT_NEAR(touched.b, plain.b * 0.4, 10);
 }
 
 }  // namespace
