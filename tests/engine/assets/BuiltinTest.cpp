@@ -44,6 +44,17 @@ TEST(BuiltinTest, AsynchronousLoadsCompleteInTheNextFrame) {
     EXPECT_EQ(w.Assets().LoadBuiltin<ObjectTemplate>("UI/Panel"), got);
 }
 
+TEST(BuiltinTest, ASynchronousLoadDuringAnAsynchronousOneGivesBothTheSameResource) {
+    AssetsWorld w;
+    std::shared_ptr<ObjectTemplate> later;
+    w.Assets().LoadBuiltinAsync<ObjectTemplate>(
+        "UI/Panel", [&](std::shared_ptr<ObjectTemplate> t) { later = t; });
+    auto now = w.Assets().LoadBuiltin<ObjectTemplate>("UI/Panel");
+    ASSERT_NE(now, nullptr);
+    w.H().Step();
+    EXPECT_EQ(later, now);  // one template, not two trees
+}
+
 TEST(BuiltinTest, AMissingPathGivesNothingAndSaysSo) {
     AssetsWorld w;
     engine::Log::SetConsoleEnabled(false);
