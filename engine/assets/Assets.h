@@ -8,13 +8,13 @@
 //   bundles/<name>/index.xml     the files the bundle holds (Bundle.h)
 //   bundles/Android/manifest.xml the main bundle "Android": every bundle's transitive
 //                                dependencies (BundleManifest.h)
-//   resources/<path>.<ext>       built-in resources, by path ("UI/Canvas" →
-//   resources/UI/Canvas.xml)
+//   resources/<path>.<ext>       built-in resources by path: "UI/Canvas" is UI/Canvas.xml
 // tools/bundles/PackBundles.cmake makes bundles/ at build time from assets/bundles/<name>/, where a
-// bundle is a folder with a bundle.xml declaring its direct dependencies. A bundle is a folder, not
-// an archive: the files are read as they are (through SDL's file streams, which also read packaged
-// files on Android), there is nothing to unpack or keep open, and the index makes the bundle's
-// content known without listing folders, which packaged files do not allow.
+// bundle is a folder with a bundle.xml declaring its direct dependencies; files in its subfolders
+// are named by their path inside it ("art/Leaf.svg"). A bundle is a folder, not an archive: the
+// files are read as they are (through SDL's file streams, which also read packaged files on
+// Android), there is nothing to unpack or keep open, and the index makes the bundle's content
+// known without listing folders, which packaged files do not allow.
 //
 // Names. A resource is looked up by name and type: the loader registered for the type
 // (ResourceLoader.h) picks the file ("Shooter" → "Shooter.xml" for templates, "tap.ogg" as it is
