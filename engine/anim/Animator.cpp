@@ -26,9 +26,18 @@ void Identity(AnimatedProperty p, float out[4]) {
 
 void RegisterAnimationTypes() {
     static const bool registered = [] {
-        RegisterComponent<Animator>("Animator")
-            .Field("controller", &Animator::controller)
-            .Field("speed", &Animator::speed);
+        auto registration = RegisterComponent<Animator>("Animator");
+        // The controller field remembers which bundle's file named it.
+        FieldInfo controller =
+            MakeField<Component, Animator, std::string>("controller", &Animator::controller);
+        controller.read = [](Component& c, std::string_view text, FieldReadContext& ctx) {
+            auto& a = static_cast<Animator&>(c);
+            a.controller.assign(text);
+            a.controllerBundle.assign(ctx.CurrentBundle());
+            return true;
+        };
+        registration.Type().fields.push_back(std::move(controller));
+        registration.Field("speed", &Animator::speed);
         return true;
     }();
     (void)registered;
@@ -50,10 +59,16 @@ void Animator::WarnOnce(const std::string& message) {
 }
 
 bool Animator::EnsureLoaded() {
-    if (loaded_ && loadedFrom_ == controller) return true;
-    if (loadFailed_ && loadedFrom_ == controller) return false;
-    loadedFrom_ = controller;
-    loaded_ = controller.empty() ? nullptr : AnimatorSystem::Of(GetWorld()).Controller(controller);
+    const bool same =
+        loadedFrom_.size() == controller.size() + 1 + controllerBundle.size() &&
+        loadedFrom_.compare(0, controller.size(), controller) == 0 &&
+        loadedFrom_.compare(controller.size() + 1, std::string::npos, controllerBundle) == 0;
+    if (same && loaded_) return true;
+    if (same && loadFailed_) return false;
+    loadedFrom_ = controller + '\n' + controllerBundle;
+    loaded_ = controller.empty()
+                  ? nullptr
+                  : AnimatorSystem::Of(GetWorld()).Controller(controller, controllerBundle);
     loadFailed_ = loaded_ == nullptr;
     if (loadFailed_) {
         if (controller.empty()) WarnOnce("no controller set");
@@ -224,7 +239,8 @@ void Animator::Advance(float seconds) {
     auto stillHere = [&] { return self && IsActiveAndEnabled() && loaded_; };
     if (state_ < 0) Enter(loaded_->DefaultState());
     const AnimatorState* s = State();
-    PlayTime(seconds * std::max(speed, 0.0f) * s->speed);
+    const float rate = std::isfinite(speed) && speed > 0.0f ? speed * s->speed : 0.0f;
+    PlayTime(seconds * rate);
     if (!stillHere()) return;
     for (int hop = 0; hop < kMaxTransitionsPerFrame; ++hop) {
         const int t = FindTransition();

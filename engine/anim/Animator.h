@@ -39,10 +39,16 @@ public:
     Animator() = default;
     // Copies the settings; the copy starts afresh like a newly enabled animator.
     Animator(const Animator& other)
-        : Component(other), controller(other.controller), speed(other.speed) {}
+        : Component(other),
+          controller(other.controller),
+          controllerBundle(other.controllerBundle),
+          speed(other.speed) {}
 
     std::string controller;  // controller file in the data folder ("anim/pea.anim.xml")
-    float speed = 1.0f;      // playback speed: 1 normal, 0.5 half, 0 holds
+    // The resource bundle of the file that named `controller` (set when read from a file); the
+    // controller and its sprites are looked up there first. Empty: the data folder itself.
+    std::string controllerBundle;
+    float speed = 1.0f;  // playback speed: 1 normal, 0.5 half, 0 holds
 
     void SetTrigger(std::string_view name);
     void ResetTrigger(std::string_view name);
@@ -91,7 +97,7 @@ private:
     void WarnOnce(const std::string& message);
 
     std::shared_ptr<const AnimatorController> loaded_;
-    std::string loadedFrom_;  // `controller` as it was when loaded_ was read
+    std::string loadedFrom_;  // `controller` and its bundle as they were when loaded_ was read
     bool loadFailed_ = false;
     int state_ = -1;
     float time_ = 0.0f;      // seconds into the current loop

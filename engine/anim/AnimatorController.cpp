@@ -69,8 +69,8 @@ constexpr PropertyName kProperties[] = {{"position", AnimatedProperty::Position}
 
 class Reader {
 public:
-    Reader(World& world, std::string_view text, const std::string& name)
-        : world_(world), text_(text), name_(name) {}
+    Reader(World& world, std::string_view text, const std::string& name, std::string_view bundle)
+        : world_(world), text_(text), name_(name), bundle_(bundle) {}
 
     void Error(const pugi::xml_node& node, const std::string& what) {
         int line = 1;
@@ -89,7 +89,7 @@ public:
     }
 
     Sprite LoadSprite(const pugi::xml_node& node, std::string_view reference) {
-        Sprite s = SpriteLibrary::Of(world_).Load(Trim(reference));
+        Sprite s = SpriteLibrary::Of(world_).Load(Trim(reference), bundle_);
         if (!s)
             Error(node, "frame sprite '" + std::string(Trim(reference)) + "' could not be loaded");
         return s;
@@ -263,6 +263,7 @@ private:
     World& world_;
     std::string_view text_;
     const std::string& name_;
+    std::string_view bundle_;
 };
 
 }  // namespace
@@ -300,7 +301,8 @@ int AnimatorController::FindParameter(std::string_view name) const {
 
 std::shared_ptr<const AnimatorController> AnimatorController::Parse(World& world,
                                                                     std::string_view xml,
-                                                                    const std::string& name) {
+                                                                    const std::string& name,
+                                                                    std::string_view bundle) {
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size());
     if (!parsed) {
@@ -308,7 +310,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(World& world
         return nullptr;
     }
     const pugi::xml_node root = doc.document_element();
-    Reader reader(world, xml, name);
+    Reader reader(world, xml, name, bundle);
     auto c = std::make_shared<AnimatorController>();
     c->name_ = name;
 

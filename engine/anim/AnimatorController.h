@@ -115,9 +115,11 @@ struct AnimationBinding {
 class AnimatorController {
 public:
     // Parses controller XML; `name` is used in messages. Sprites are loaded through the world's
-    // SpriteLibrary. Returns nullptr (after logging) when the file has no usable state.
+    // SpriteLibrary (from `bundle` when the file came from one). Returns nullptr (after logging)
+    // when the file has no usable state.
     static std::shared_ptr<const AnimatorController> Parse(World& world, std::string_view xml,
-                                                           const std::string& name);
+                                                           const std::string& name,
+                                                           std::string_view bundle = {});
 
     const std::string& Name() const { return name_; }
     const std::vector<AnimatorState>& States() const { return states_; }

@@ -26,14 +26,16 @@ AnimatorSystem& AnimatorSystem::Of(World& world) {
     return world.AddService<AnimatorSystem>(world);
 }
 
-std::shared_ptr<const AnimatorController> AnimatorSystem::Controller(std::string_view reference) {
-    const std::string key(reference);
+std::shared_ptr<const AnimatorController> AnimatorSystem::Controller(std::string_view reference,
+                                                                     std::string_view bundle) {
+    const std::string name(reference);
+    const std::string key = bundle.empty() ? name : std::string(bundle) + ":" + name;
     if (auto it = controllers_.find(key); it != controllers_.end()) return it->second;
     std::shared_ptr<const AnimatorController> controller;
     std::string error;
-    if (auto bytes = SpriteLibrary::Of(world_).ReadFile(reference, {}, error)) {
+    if (auto bytes = SpriteLibrary::Of(world_).ReadFile(reference, bundle, error)) {
         const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-        controller = AnimatorController::Parse(world_, text, key);
+        controller = AnimatorController::Parse(world_, text, key, bundle);
     } else {
         Log::Error("Animator controller '" + key + "' could not be read: " + error);
     }

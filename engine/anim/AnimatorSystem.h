@@ -25,9 +25,11 @@ public:
 
     static AnimatorSystem& Of(World& world);
 
-    // The controller in file `reference` (a path inside the data folder, read through the
-    // SpriteLibrary's file source); nullptr when it is missing, refused or unusable.
-    std::shared_ptr<const AnimatorController> Controller(std::string_view reference);
+    // The controller in file `reference` (a path inside the data folder, or inside `bundle`,
+    // read through the SpriteLibrary's file source); nullptr when it is missing, refused or
+    // unusable.
+    std::shared_ptr<const AnimatorController> Controller(std::string_view reference,
+                                                         std::string_view bundle = {});
     // Logs "no receiver" for an animation event once per controller and method.
     void ReportNoReceiver(const AnimatorController& controller, std::string_view method);
 

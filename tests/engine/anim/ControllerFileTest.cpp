@@ -11,6 +11,7 @@
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/scene/ObjectTreeReader.h"
 #include "tests/common/Harness.h"
 #include "tests/common/TempDir.h"
 
@@ -112,6 +113,27 @@ TEST_F(ControllerFileTest, UnknownParametersAndStatesWarnOncePerAnimator) {
     EXPECT_EQ(cap.Count(engine::LogLevel::Warning, "no trigger 'Atk'"), 1);
     EXPECT_EQ(cap.Count(engine::LogLevel::Warning, "no state 'elsewhere'"), 1);
     EXPECT_EQ(a->CurrentState(), "only");
+}
+
+TEST_F(ControllerFileTest, AnimatorsComeFromFilesAndRememberTheirBundle) {
+    Write("anim/one.anim.xml", R"(<animator><state name="only" length="1"/></animator>)");
+    engine::RegisterAnimationTypes();
+    engine::GameObject* holder = h.World().CreateTemplateRoot("templates");
+    const auto read = engine::ObjectTreeReader::Read(h.World(), R"(<template>
+        <object name="Pea"><component type="Animator" controller="anim/one.anim.xml" speed="0.5"/>
+        </object></template>)",
+                                                     "pea.xml", *holder, "prefab/plants");
+    ASSERT_EQ(read.errors, 0);
+    const auto* t = read.roots.at(0)->GetComponent<engine::Animator>();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->controller, "anim/one.anim.xml");
+    EXPECT_EQ(t->controllerBundle, "prefab/plants");
+    EXPECT_EQ(t->speed, 0.5f);
+    auto* a = h.World().Instantiate(*read.roots[0])->GetComponent<engine::Animator>();
+    EXPECT_EQ(a->controllerBundle, "prefab/plants");
+    h.Step(2);  // the default file source serves bundle names from the data folder
+    EXPECT_EQ(a->CurrentState(), "only");
+    EXPECT_NEAR(a->NormalizedTime(), 0.125f, 1e-6f);
 }
 
 }  // namespace
