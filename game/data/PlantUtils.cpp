@@ -3,29 +3,14 @@
 #include <string>
 #include <utility>
 
-#include "engine/assets/Assets.h"
-#include "engine/core/World.h"
 #include "game/core/ILDebug.h"
 #include "game/data/GameDataMgr.h"
+#include "game/resources/ABResMgr.h"
 
 namespace game {
 namespace {
 
 constexpr const char* kIconBundle = "icon";
-
-// The loader hands over the sprite itself or a shared pointer to it (none when the bundle has no
-// sprite of that name); the icon callback always gets a sprite, empty for none.
-[[maybe_unused]] engine::Sprite ToSprite(const engine::Sprite& sprite) {
-    return sprite;
-}
-template <class P>
-requires requires(const P& p) {
-    static_cast<bool>(p);
-    engine::Sprite(*p);
-}
-engine::Sprite ToSprite(const P& pointer) {
-    return pointer ? engine::Sprite(*pointer) : engine::Sprite();
-}
 
 }  // namespace
 
@@ -44,13 +29,11 @@ void PlantUtils::GetPlantIcon(int id, IconCallback callBack) {
 }
 
 void PlantUtils::GetPlantIconByName(const std::string& name, IconCallback callBack) {
-    // Straight from the engine's bundles until the game's resource facade (ABResMgr) is in.
-    engine::World* world = engine::World::Current();
-    if (world == nullptr) return;
-    engine::Assets::Of(*world).Load<engine::Sprite>(
+    ABResMgr::Instance().LoadResAsync<engine::Sprite>(
         kIconBundle, name,
-        [callBack = std::move(callBack)](const auto& sprite) {
-            if (callBack) callBack(ToSprite(sprite));
+        [callBack = std::move(callBack)](std::shared_ptr<engine::Sprite> sprite) {
+            // No sprite of that name in the bundle: the callback gets an empty sprite.
+            if (callBack) callBack(sprite ? *sprite : engine::Sprite());
         },
         false);
 }

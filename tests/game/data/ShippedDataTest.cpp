@@ -5,16 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/assets/Bundle.h"
+#include "engine/assets/ResourceLoader.h"
+#include "engine/render/Sprite.h"
 #include "game/core/SingletonRegistry.h"
 #include "game/data/GameDataMgr.h"
 #include "game/data/IdListUtils.h"
+#include "game/data/PlantUtils.h"
 #include "game/data/PlayerPlantManager.h"
+#include "game/data/StageMapUtils.h"
 #include "tests/common/Harness.h"
 
 namespace {
@@ -149,6 +154,33 @@ TEST_F(ShippedDataTest, EveryIconAndTrackIsInItsBundle) {
         EXPECT_TRUE(music->Contains(stage->bk2))
             << "stage " << stage->id << ": \"" << stage->bk2 << "\"";
     }
+}
+
+// The icons arrive through the game's resource facade, in a later frame, as sprites of the art.
+TEST_F(ShippedDataTest, EveryPlantIconLoadsAsItsSprite) {
+    if (engine::ResourceLoaders::Find(typeid(engine::Sprite)) == nullptr) {
+        GTEST_SKIP() << "no resource loader for sprites is registered yet";
+    }
+    const GameDataMgr& data = GameDataMgr::Instance();
+    std::map<int, engine::Sprite> icons;
+    for (const auto& plant : data.plantData.plantInfoList) {
+        game::PlantUtils::GetPlantIcon(
+            plant->id, [&icons, id = plant->id](engine::Sprite s) { icons[id] = s; });
+    }
+    engine::Sprite stageTwo;
+    game::StageMapUtils::GetStageShowPlantIcon(2, [&](engine::Sprite s) { stageTwo = s; });
+    EXPECT_TRUE(icons.empty()) << "icons are delivered in a later frame";
+
+    const size_t expected = data.plantData.plantInfoList.size();
+    ASSERT_TRUE(h.StepUntil([&] { return icons.size() == expected && stageTwo; }, 5.0));
+    for (const auto& plant : data.plantData.plantInfoList) {
+        const engine::Sprite& icon = icons[plant->id];
+        ASSERT_TRUE(icon) << "plant " << plant->id;
+        EXPECT_NE(icon.Name().find(plant->icon), std::string::npos) << icon.Name();
+        EXPECT_GT(icon.PixelWidth(), 0) << plant->icon;
+    }
+    // Stage 2 shows the plant won in stage 1.
+    EXPECT_EQ(stageTwo, icons[data.stageDataDic.at(1)->getPlant]);
 }
 
 // The battle templates join the bundles with the battle field; until the first one is there this
