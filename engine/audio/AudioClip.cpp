@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/assets/ResourceLoader.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 
@@ -56,6 +57,18 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path) {
     const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
                                            std::istreambuf_iterator<char>());
     return Decode(path, bytes);
+}
+
+void AudioClip::RegisterResourceLoader() {
+    static const bool registered = [] {
+        engine::RegisterResourceLoader<AudioClip>({
+            .typeName = "audio clip",
+            .extensions = {".ogg", ".mp3", ".wav"},
+            .prepare = [](const ResourceFile& f) { return Decode(f.displayPath, f.bytes); },
+        });
+        return true;
+    }();
+    (void)registered;
 }
 
 std::shared_ptr<AudioClip> AudioClip::Silence(const std::string& name, double seconds) {

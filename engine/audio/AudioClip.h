@@ -12,6 +12,10 @@ namespace engine {
 
 class AudioClip {
 public:
+    // Lets resource bundles hold clips (".ogg", ".mp3", ".wav"); decoding runs on the asset
+    // workers. Called by the audio system; calling it again does nothing.
+    static void RegisterResourceLoader();
+
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <mutex>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -11,6 +12,8 @@ namespace engine {
 namespace {
 enum class State { Closed, Decoder, Playback };
 State g_state = State::Closed;
+// Clips may be decoded on asset worker threads: opening and closing the device is serialised.
+std::mutex g_mutex;
 
 // Opens the audio subsystem with `driver` (nullptr: SDL's own choice, which honours the
 // SDL_AUDIODRIVER environment variable) and the mixer on it.
@@ -29,8 +32,9 @@ bool Open(const char* driver) {
 }  // namespace
 
 bool AudioDevice::OpenPlayback() {
+    std::lock_guard lock(g_mutex);
     if (g_state == State::Playback) return true;
-    if (g_state == State::Decoder) Close();  // clips decoded so far keep their format
+    if (g_state == State::Decoder) CloseLocked();  // clips decoded so far keep their format
     if (!Open(nullptr)) {
         Log::Warning(std::string("No audio device (") + SDL_GetError() + "): sound is off");
         return false;
@@ -40,6 +44,7 @@ bool AudioDevice::OpenPlayback() {
 }
 
 bool AudioDevice::EnsureDecoder() {
+    std::lock_guard lock(g_mutex);
     if (g_state != State::Closed) return true;
     if (!Open("dummy")) {
         Log::Error(std::string("Audio decoder unavailable: ") + SDL_GetError());
@@ -49,9 +54,17 @@ bool AudioDevice::EnsureDecoder() {
     return true;
 }
 
-bool AudioDevice::IsPlaybackDevice() { return g_state == State::Playback; }
+bool AudioDevice::IsPlaybackDevice() {
+    std::lock_guard lock(g_mutex);
+    return g_state == State::Playback;
+}
 
 void AudioDevice::Close() {
+    std::lock_guard lock(g_mutex);
+    CloseLocked();
+}
+
+void AudioDevice::CloseLocked() {
     if (g_state == State::Closed) return;
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

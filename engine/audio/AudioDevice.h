@@ -13,6 +13,9 @@ public:
     static bool EnsureDecoder();
     static bool IsPlaybackDevice();
     static void Close();
+
+private:
+    static void CloseLocked();
 };
 
 }  // namespace engine

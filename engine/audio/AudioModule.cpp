@@ -2,6 +2,7 @@
 // running headless or when no device can be opened (said once, as a warning).
 #include "engine/app/Application.h"
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
@@ -12,6 +13,7 @@ namespace {
 class AudioModule final : public AppModule {
 public:
     void Init(World& world, const AppOptions& options) override {
+        AudioClip::RegisterResourceLoader();
         std::unique_ptr<AudioBackend> backend;
         if (!options.headless) backend = CreateSdlMixerBackend();
         if (!backend) {

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 
 namespace engine {
 
 AudioSystem::AudioSystem(World& world, std::unique_ptr<AudioBackend> backend)
     : world_(world), backend_(backend ? std::move(backend) : CreateNullAudioBackend()) {
+    AudioClip::RegisterResourceLoader();
     hookId_ = world_.AddPhaseHook(FramePhase::Input, [this] {
         backend_->Advance(world_.Time().unscaledDeltaTime);
     });

@@ -416,23 +416,35 @@ void World::FlushDestroys() {
 
 int World::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
     const int id = nextHookId_++;
-    hooks_.push_back({id, phase, std::move(hook)});
+    hooks_.push_back(std::make_unique<PhaseHook>(PhaseHook{id, phase, std::move(hook), false}));
     return id;
 }
 
 void World::RemovePhaseHook(int id) {
-    std::erase_if(hooks_, [id](const PhaseHook& h) { return h.id == id; });
+    for (auto& h : hooks_) {
+        if (h->id == id) h->removed = true;
+    }
+    if (!inPhasePass_) std::erase_if(hooks_, [](const auto& h) { return h->removed; });
 }
 
 void World::RunPhase(FramePhase phase) {
-    for (size_t i = 0; i < hooks_.size(); ++i) {
-        if (hooks_[i].phase != phase) continue;
+    // Walk a snapshot: hooks added by a hook start with the next pass, removed ones are skipped.
+    // The snapshot's storage is kept, so a steady frame allocates nothing here.
+    phaseSnapshot_.clear();
+    for (const auto& h : hooks_) {
+        if (h->phase == phase && !h->removed) phaseSnapshot_.push_back(h.get());
+    }
+    inPhasePass_ = true;
+    for (PhaseHook* h : phaseSnapshot_) {
+        if (h->removed) continue;
         try {
-            hooks_[i].hook();
+            h->hook();
         } catch (const std::exception& e) {
             Log::Error(std::string("Frame phase hook failed: ") + e.what());
         }
     }
+    inPhasePass_ = false;
+    std::erase_if(hooks_, [](const auto& h) { return h->removed; });
 }
 
 void World::Step(double realDeltaSeconds) {

@@ -173,8 +173,11 @@ private:
         int id;
         FramePhase phase;
         std::function<void()> hook;
+        bool removed;
     };
-    std::vector<PhaseHook> hooks_;
+    std::vector<std::unique_ptr<PhaseHook>> hooks_;  // stable: a hook may add or remove hooks
+    std::vector<PhaseHook*> phaseSnapshot_;
+    bool inPhasePass_ = false;
     int nextHookId_ = 1;
 
     FrameTime time_;

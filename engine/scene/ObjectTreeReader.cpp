@@ -162,6 +162,7 @@ public:
         pending_.push_back({std::string(text), std::move(assign), current_.offset_debug()});
     }
     void Error(std::string_view message) override { Report(current_, std::string(message)); }
+    void ErrorAt(const pugi::xml_node& node, const std::string& message) { Report(node, message); }
     std::string_view CurrentBundle() const override { return bundle_; }
 
     int errors = 0;
@@ -209,7 +210,7 @@ TreeReadResult ObjectTreeReader::ReadNode(World& world, const pugi::xml_node& ro
         if (std::string_view(node.name()) == "object") {
             reader.ReadObject(node, holder, result, true);
         } else {
-            reader.Error("unknown element <" + std::string(node.name()) + ">");
+            reader.ErrorAt(node, "unknown element <" + std::string(node.name()) + ">");
         }
     }
     reader.ResolveReferences();

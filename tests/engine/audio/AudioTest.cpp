@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "engine/assets/Assets.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -83,6 +84,27 @@ TEST_F(AudioTest, ShippedClipsDecodeWithTheirLengthAndGarbageIsRefused) {
     ASSERT_NE(music, nullptr);
     EXPECT_NEAR(music->Length(), 48.0, 0.01);
     EXPECT_EQ(engine::AudioClip::Decode("junk", {1, 2, 3, 4, 5}), nullptr);
+}
+
+TEST_F(AudioTest, ClipsLoadFromTheSoundBundleBothWays) {
+    engine::AudioSystem::Of(h.World());  // registers the clip loader
+    auto& assets = engine::Assets::Of(h.World());
+    auto now = assets.LoadNow<engine::AudioClip>("audio/sound", "chomp.ogg");
+    ASSERT_NE(now, nullptr);
+    EXPECT_GT(now->Length(), 0.05);
+    std::shared_ptr<engine::AudioClip> later;
+    int calls = 0;
+    assets.Load<engine::AudioClip>("audio/sound", "plant.ogg",
+                                   [&](std::shared_ptr<engine::AudioClip> c) {
+                                       later = std::move(c);
+                                       ++calls;
+                                   },
+                                   false);
+    EXPECT_EQ(calls, 0) << "an asynchronous load completes in a later frame";
+    h.Step();
+    EXPECT_EQ(calls, 1);
+    ASSERT_NE(later, nullptr);
+    EXPECT_GT(later->Length(), 0.05);
 }
 
 }  // namespace

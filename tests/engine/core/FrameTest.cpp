@@ -82,6 +82,29 @@ TEST(Frame, FixedStepsFollowGameTimeAndAreCappedAfterALongFrame) {
     }
 }
 
+TEST(Frame, PhaseHooksAddedOrRemovedDuringAPassAreSafe) {
+    testing_support::Harness h;
+    engine::World& w = h.World();
+    int first = 0, second = 0, added = 0;
+    int secondId = 0;
+    w.AddPhaseHook(engine::FramePhase::Input, [&] {
+        ++first;
+        if (first == 1) {
+            w.RemovePhaseHook(secondId);  // removed before its turn in this pass: skipped
+            for (int i = 0; i < 64; ++i) {  // enough to move the hook list's storage
+                w.AddPhaseHook(engine::FramePhase::Input, [&] { ++added; });
+            }
+        }
+    });
+    secondId = w.AddPhaseHook(engine::FramePhase::Input, [&] { ++second; });
+    h.Step();
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 0);
+    EXPECT_EQ(added, 0) << "hooks added during a pass start with the next one";
+    h.Step();
+    EXPECT_EQ(added, 64);
+}
+
 TEST(Frame, RandomIsSeedable) {
     testing_support::Harness a, b;
     a.World().Rng().Seed(7);
