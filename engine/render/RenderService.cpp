@@ -11,6 +11,7 @@
 #include "engine/render/RenderOrder.h"
 #include "engine/render/ScreenView.h"
 #include "engine/render/SortingGroup.h"
+#include "engine/render/SpriteLibrary.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 
@@ -203,6 +204,7 @@ void RenderService::WorldPass(const Camera& camera, DrawList& list) {
 void RegisterRenderComponents() {
     static std::once_flag once;
     std::call_once(once, [] {
+        RegisterSpriteResourceLoader();
         RegisterComponent<SpriteRenderer>("SpriteRenderer")
             .Field("sprite", &SpriteRenderer::sprite)
             .Field("color", &SpriteRenderer::color)

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/assets/ResourceLoader.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -187,6 +188,30 @@ Sprite SpriteLibrary::FromMemory(std::string name, std::vector<uint8_t> bytes, S
     data->pixelsPerUnit = pixelsPerUnit > 0.0f ? pixelsPerUnit : 100.0f;
     data->pivot = pivot;
     return Sprite(std::move(data));
+}
+
+void RegisterSpriteResourceLoader() {
+    if (ResourceLoaders::Find(typeid(Sprite))) return;
+    RegisterResourceLoader<Sprite>({
+        .typeName = "sprite",
+        .extensions = {".svg", ".png"},
+        // Decoding only reads bytes (no world, no renderer): safe on a loader thread.
+        .prepare = [](const ResourceFile& file) -> std::shared_ptr<Sprite> {
+            std::vector<uint8_t> meta;
+            std::string error;
+            const bool hasMeta = !file.path.empty() && [&] {
+                auto bytes = ReadWholeFile(file.path.string() + ".meta", error);
+                if (bytes) meta = std::move(*bytes);
+                return bytes.has_value();
+            }();
+            Sprite sprite =
+                SpriteLibrary::Decode(file.displayPath.empty() ? file.name : file.displayPath,
+                                      std::vector<uint8_t>(file.bytes.begin(), file.bytes.end()),
+                                      hasMeta ? &meta : nullptr);
+            if (!sprite) return nullptr;
+            return std::make_shared<Sprite>(std::move(sprite));
+        },
+    });
 }
 
 }  // namespace engine

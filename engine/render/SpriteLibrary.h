@@ -71,4 +71,8 @@ private:
     std::unordered_map<std::string, Sprite> cache_;  // empty sprites remember failures
 };
 
+// Lets resource bundles load sprites (engine::Sprite resources, ".svg" and ".png" files, with the
+// ".meta" file beside them when there is one). Idempotent; RegisterRenderComponents calls it.
+void RegisterSpriteResourceLoader();
+
 }  // namespace engine

@@ -8,6 +8,7 @@
 
 #include <fstream>
 
+#include "engine/assets/ResourceLoader.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/common/Harness.h"
@@ -244,6 +245,36 @@ TEST_F(SpriteTest, BadImagePathsLogOnceAndDrawNothing) {
     render_test::AddSprite(h.World(), lib.Load("art/missing.svg"), {0, 0, 0}, 10);
     render_test::AddSprite(h.World(), render_test::Solid("#00ffff"), {0, 0, 0}, 0);
     EXPECT_TRUE(Near(Render(960, 540), 0, 255, 255));
+}
+
+TEST_F(SpriteTest, BundleLoaderDecodesWithTheMetaBesideTheFile) {
+    engine::RegisterRenderComponents();
+    const auto loader = engine::ResourceLoaders::Find(typeid(engine::Sprite));
+    ASSERT_NE(loader, nullptr);
+    EXPECT_TRUE(loader->Accepts("Leaf.svg"));
+    EXPECT_TRUE(loader->Accepts("tile.png"));
+    EXPECT_FALSE(loader->Accepts("Shooter.xml"));
+
+    const std::string svg = render_test::SvgRect(90, 45, "#ff0000");
+    Write("art/icon.svg", svg);
+    Write("art/icon.svg.meta", R"(<sprite pixelsPerUnit="45" pivot="0.5 0"/>)");
+    engine::ResourceFile file{.displayPath = "art/icon.svg",
+                              .bundle = "icon",
+                              .name = "icon.svg",
+                              .path = data.Path() / "art/icon.svg",
+                              .bytes = {svg.begin(), svg.end()}};
+    auto prepared = std::static_pointer_cast<engine::Sprite>(loader->prepare(file));
+    ASSERT_NE(prepared, nullptr);
+    EXPECT_EQ(prepared->Name(), "art/icon.svg");
+    EXPECT_EQ(prepared->WorldSize(), (engine::Vec2{2.0f, 1.0f}));
+    EXPECT_EQ(prepared->Data()->pivot, (engine::Vec2{0.5f, 0.0f}));
+
+    engine::LogCapture cap;
+    engine::Log::SetConsoleEnabled(false);
+    file.bytes = {'n', 'o', 'p', 'e'};
+    EXPECT_EQ(loader->prepare(file), nullptr);
+    engine::Log::SetConsoleEnabled(true);
+    EXPECT_TRUE(cap.Contains(engine::LogLevel::Error, "art/icon.svg"));
 }
 
 TEST_F(SpriteTest, SceneFilesSetTheFieldsAndCopiesOwnTheirMaterial) {
