@@ -171,11 +171,13 @@ void InputField::Update() {
     if (!edit_.editing) return;
     const Input& input = Input::Of(GetWorld());
     const double now = GetWorld().Time().realTime;
+    const Ref<InputField> self(this);  // onValueChanged listeners may remove the field
 
     // Text committed this frame comes before keys: an input method commits, then the field acts.
     const std::string& typed = input.InputString();
     const size_t oldCaret = edit_.caret;
     if (!typed.empty()) Insert(typed);
+    if (!self || !edit_.editing) return;
     edit_.composition = utf8::WithoutControls(input.CompositionString());
 
     if (edit_.composition.empty()) {
@@ -189,6 +191,7 @@ void InputField::Update() {
         for (KeyCode key : kEditKeys) {
             if (input.GetKeyDown(key)) {
                 EditKey(key);
+                if (!self || !edit_.editing) return;
                 edit_.repeatKey = key;
                 edit_.nextRepeat = now + kRepeatDelay;
             }
@@ -199,6 +202,7 @@ void InputField::Update() {
             } else {
                 for (int guard = 0; now >= edit_.nextRepeat && guard < 100; ++guard) {
                     EditKey(edit_.repeatKey);
+                    if (!self || !edit_.editing) return;
                     edit_.nextRepeat += kRepeatInterval;
                 }
             }

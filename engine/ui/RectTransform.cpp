@@ -1,5 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
@@ -124,6 +126,16 @@ void RectTransform::SetSizeDelta(Vec2 v) {
 void RectTransform::SetAnchoredPosition(Vec2 v) {
     SyncSelf();
     anchoredPosition_ = v;
+    Changed();
+}
+
+void RectTransform::PlaceAt(Vec2 localPosition) {
+    SyncSelf();
+    const Vec2 wanted = localPosition - AnchorReference(FrameOf(Object().Parent()));
+    if (std::abs(wanted.x - anchoredPosition_.x) < 1e-4f &&
+        std::abs(wanted.y - anchoredPosition_.y) < 1e-4f)
+        return;
+    anchoredPosition_ = wanted;
     Changed();
 }
 

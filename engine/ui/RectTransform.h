@@ -68,6 +68,9 @@ public:
     void SetPivot(Vec2 v);
     void SetSizeDelta(Vec2 v);
     void SetAnchoredPosition(Vec2 v);
+    // Sets the anchored position that puts the pivot at `localPosition` in the parent's space
+    // (what layout groups use); nothing changes when it is there already.
+    void PlaceAt(Vec2 localPosition);
     // Stretch to the parent's whole rectangle (anchors 0..1, no size delta, centred).
     void StretchToParent();
     // Sets the distances of the rectangle's lower-left and upper-right corners from their

@@ -249,9 +249,10 @@ void ScrollView::LateUpdate() {
                             Lerp(motion_.velocity.y, measured.y, t)};
     }
     const Vec2 now = c->AnchoredPosition();
-    if (motion_.hasLast && now != motion_.lastPosition) onValueChanged.Invoke(NormalizedPosition());
+    const bool moved = motion_.hasLast && now != motion_.lastPosition;
     motion_.lastPosition = now;
     motion_.hasLast = true;
+    if (moved) onValueChanged.Invoke(NormalizedPosition());  // last: a listener may remove us
 }
 
 }  // namespace engine

@@ -30,6 +30,7 @@ uint32_t Selectable::HandledPointerEvents() const {
 }
 
 void Selectable::OnPointerEvent(const UIPointerEvent& event) {
+    const Ref<Selectable> self(this);  // a click may destroy the control
     switch (event.kind) {
         case UIPointerEventKind::Enter:
             state_.inside = true;
@@ -54,7 +55,7 @@ void Selectable::OnPointerEvent(const UIPointerEvent& event) {
             if (IsInteractable()) OnDragEvent(event);
             break;
     }
-    ApplyTint();
+    if (self) ApplyTint();
 }
 
 void Selectable::Select() {
@@ -62,16 +63,18 @@ void Selectable::Select() {
 }
 
 void Selectable::OnSelect() {
+    const Ref<Selectable> self(this);  // the control's notifications may remove it
     state_.selected = true;
     Selected();
-    ApplyTint();
+    if (self) ApplyTint();
 }
 
 void Selectable::OnDeselect() {
     if (!state_.selected) return;
+    const Ref<Selectable> self(this);
     state_.selected = false;
     Deselected();
-    ApplyTint();
+    if (self) ApplyTint();
 }
 
 void Selectable::ApplyTint() const {
@@ -107,11 +110,11 @@ void Selectable::OnEnable() {
 void Selectable::OnDisable() {
     // Gone from the screen: whatever the pointer was doing with it is over.
     if (UIInputDispatcher* d = UIInputDispatcher::Current(GetWorld())) d->Forget(Object());
-    const bool wasSelected = state_.selected;
+    const Ref<Selectable> self(this);
     state_.inside = false;
     state_.down = false;
-    if (wasSelected) OnDeselect();
-    ApplyTint();
+    OnDeselect();
+    if (self) ApplyTint();
 }
 
 // Interactability may change from outside at any time (the flag, a fade group above).

@@ -111,16 +111,19 @@ void UIInputDispatcher::Deliver(GameObject& target, UIPointerEvent event) {
     for (const auto& c : target.Components()) {
         if (c->IsActiveAndEnabled() && (KindsOf(*c) & bit) != 0) handlers.emplace_back(c.get());
     }
+    World& world = target.GetWorld();
     for (const Ref<Component>& ref : handlers) {
-        Component* c = ref.Get();
-        if (c == nullptr || !c->IsActiveAndEnabled()) continue;
+        // Each call may remove the component, or its whole object: look it up again every time.
+        auto live = [&ref]() -> Component* {
+            Component* c = ref.Get();
+            return c != nullptr && c->IsActiveAndEnabled() ? c : nullptr;
+        };
         World::Guarded("UI pointer event", [&] {
-            auto* h = dynamic_cast<UIPointerHandler*>(c);
+            auto* h = dynamic_cast<UIPointerHandler*>(live());
             if (h != nullptr && (h->HandledPointerEvents() & bit) != 0) h->OnPointerEvent(event);
-            if (auto* l = dynamic_cast<PointerListener*>(c);
-                l != nullptr && (kListenerKinds & bit) != 0) {
-                CallListener(*l, event, c->GetWorld());
-            }
+            auto* l =
+                (kListenerKinds & bit) != 0 ? dynamic_cast<PointerListener*>(live()) : nullptr;
+            if (l != nullptr) CallListener(*l, event, world);
         });
     }
 }

@@ -19,6 +19,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/PointerCallbacks.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
@@ -147,6 +148,7 @@ void RegisterUiComponents() {
         Canvas::Register();
         FadeGroup::Register();
         RectMask::Register();
+        LayoutGroup::Register();
         Image::Register();
         Label::Register();
         RichLabel::Register();
@@ -232,9 +234,22 @@ UIInputDispatcher* UISystem::Dispatcher() const {
     return d != nullptr && d->IsActiveAndEnabled() ? d : nullptr;
 }
 
+namespace {
+// Nested groups first: a group's size (fitContent) is final before its parent group places it.
+void ArrangeGroups(GameObject& o) {
+    for (GameObject* child : o.Children()) {
+        if (child->ActiveSelf()) ArrangeGroups(*child);
+    }
+    ui_detail::ForEach<LayoutGroup>(o, [](LayoutGroup& g) {
+        if (g.IsActiveAndEnabled()) World::Guarded("UI layout group", [&] { g.Arrange(); });
+    });
+}
+}  // namespace
+
 void UISystem::SyncLayout() {
     for (Canvas* canvas : Canvases()) {
         canvas->Rect().SyncSubtree();
+        ArrangeGroups(canvas->Object());
     }
 }
 

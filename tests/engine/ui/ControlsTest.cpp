@@ -2,6 +2,9 @@
 // drop-downs, with their value-change notifications.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
+#include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
@@ -33,6 +36,37 @@ protected:
         h.Step();
     }
 };
+
+TEST_F(ControlsTest, NotificationsRunOverTheListenersAsTheyStoodAndSurviveTheirControl) {
+    engine::Button* button = UIFactory::CreateButton(Layer("Middle"));
+    std::vector<std::string> calls;
+    int second = 0;
+    button->onClick.AddListener([&] {
+        calls.push_back("first");
+        button->onClick.RemoveListener(second);                               // skipped this time
+        button->onClick.AddListener([&] { calls.push_back("added late"); });  // next time
+    });
+    second = button->onClick.AddListener([&] { calls.push_back("second"); });
+    button->onClick.AddListener([&] { calls.push_back("third"); });
+    Tap(button->Object());
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "third"}));
+
+    // A listener that destroys its own control at once: the rest are skipped, nothing breaks.
+    engine::Button* doomed = UIFactory::CreateButton(Layer("Middle"), "Doomed");
+    bool after = false;
+    doomed->onClick.AddListener([&] { World().DestroyImmediate(&doomed->Object()); });
+    doomed->onClick.AddListener([&] { after = true; });
+    Tap(PointOf(*Layer("Middle").FindChild("Doomed")));
+    EXPECT_FALSE(after);
+    EXPECT_EQ(Layer("Middle").FindChild("Doomed"), nullptr);
+
+    // A listener that throws is logged; the frame goes on.
+    engine::LogCapture cap;
+    button->onClick.RemoveAllListeners();
+    button->onClick.AddListener([] { throw std::runtime_error("boom"); });
+    Tap(button->Object());
+    EXPECT_TRUE(cap.Contains(engine::LogLevel::Error, "boom"));
+}
 
 TEST_F(ControlsTest, ToggleFlipsOnClickAndShowsItsCheckMark) {
     engine::Toggle* toggle =

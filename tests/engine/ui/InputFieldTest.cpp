@@ -25,6 +25,12 @@ protected:
         field->onEndEdit.AddListener([this](const std::string& t) { ends.push_back(t); });
         h.Step();
     }
+    // The world outlives this fixture's members: a field still focused would report the end of
+    // its edit to them while the world is torn down.
+    void TearDown() override {
+        field->onValueChanged.RemoveAllListeners();
+        field->onEndEdit.RemoveAllListeners();
+    }
     void Key(KeyCode key) {
         Input().FeedKey(key, true);
         Input().FeedKey(key, false);

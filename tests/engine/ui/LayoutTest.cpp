@@ -6,6 +6,8 @@
 #include "engine/render/ScreenView.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/UIFactory.h"
 #include "engine/ui/UISystem.h"
 #include "tests/engine/ui/UiFixture.h"
@@ -181,6 +183,59 @@ TEST_F(LayoutTest, ScaleAndPivotApplyToTheScreenRectangle) {
     ExpectNear(bottomRight, {1060, 540}, "bottom-right");
     EXPECT_TRUE(rt.ContainsWindowPoint({1050, 350}));
     EXPECT_FALSE(rt.ContainsWindowPoint({1100, 350}));
+}
+
+TEST_F(LayoutTest, LayoutGroupsStackRunTimeEntriesAndGrowTheirContent) {
+    engine::ScrollView* view =
+        UIFactory::CreateScrollView(Layer("Middle"), "StageList", {400, 300});
+    RectTransform& content = *view->content.Get();
+    auto* group = content.Object().AddComponent<engine::LayoutGroup>();
+    group->spacing = 10;
+    group->paddingTop = 5;
+    group->paddingBottom = 5;
+    group->childAlignment = engine::TextAnchor::UpperCenter;
+    group->fitContent = true;
+    // Entries copied from one template, as a list panel makes them: all at the same place.
+    GameObject& entry = UIFactory::CreateImage(Layer("Middle"), "StageItem", {380, 90})->Object();
+    std::vector<GameObject*> entries;
+    for (int i = 0; i < 6; ++i)
+        entries.push_back(World().Instantiate(entry, &content.Object()));
+    entry.SetActive(false);
+    entries[4]->SetActive(false);  // inactive entries take no room
+    h.Step();
+
+    EXPECT_FLOAT_EQ(content.Size().y, 5 * 90 + 4 * 10 + 10);
+    const float top = PointOf(content.Object(), {0.5f, 1}).y;
+    for (int i : {0, 1, 2, 3, 5}) {
+        SCOPED_TRACE(i);
+        const int slot = i == 5 ? 4 : i;
+        EXPECT_NEAR(PointOf(*entries[static_cast<size_t>(i)], {0.5f, 1}).y, top + 5 + slot * 100.0f,
+                    0.01f);
+        EXPECT_NEAR(PointOf(*entries[static_cast<size_t>(i)]).x, PointOf(content.Object()).x,
+                    0.01f);
+    }
+    // The grown content scrolls to its last entry.
+    view->SetNormalizedPosition({0, 0});
+    h.Step();
+    EXPECT_NEAR(PointOf(*entries[5], {0.5f, 0}).y, PointOf(view->Object(), {0.5f, 0}).y - 5, 0.01f);
+
+    // A grid of three columns with fixed cells, filled row by row.
+    group->constraintCount = 3;
+    group->cellSize = {100, 120};
+    group->childAlignment = engine::TextAnchor::UpperLeft;
+    group->paddingLeft = 4;
+    h.Step();
+    const Vec2 origin = PointOf(content.Object(), {0, 1});
+    const Vec2 expected[] = {{4, 5}, {114, 5}, {224, 5}, {4, 135}, {114, 135}};
+    const int order[] = {0, 1, 2, 3, 5};
+    for (int k = 0; k < 5; ++k) {
+        SCOPED_TRACE(order[k]);
+        // A 380-wide entry in a 100-wide cell overhangs it; its left edge is at the cell's.
+        const Vec2 topLeft = PointOf(*entries[static_cast<size_t>(order[k])], {0, 1});
+        EXPECT_NEAR(topLeft.x - origin.x, expected[k].x, 0.01f);
+        EXPECT_NEAR(topLeft.y - origin.y, expected[k].y, 0.01f);
+    }
+    EXPECT_FLOAT_EQ(content.Size().y, 2 * 120 + 10 + 10);
 }
 
 }  // namespace
