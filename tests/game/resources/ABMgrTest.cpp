@@ -232,4 +232,25 @@ TEST_F(ABMgrTest, ABResMgrForwardsToTheLoader) {
     EXPECT_TRUE(game::ABResMgr::Instance().isDebug);  // the resource mode is off by default
 }
 
+// The game's packaged bundles: every bundle the game loads from is in the main bundle's manifest.
+class ShippedBundlesTest : public resources_test::ResourcesTest {
+protected:
+    ShippedBundlesTest() : ResourcesTest(resources_test::GameData()) {}
+};
+
+TEST_F(ShippedBundlesTest, TheMainBundleAndroidListsEveryBundleOfTheGame) {
+    EXPECT_EQ(ABMgr::MainName(), "Android");
+    const engine::BundleManifest* manifest = engine::Assets::Of(World()).Manifest();
+    ASSERT_NE(manifest, nullptr);
+    for (const char* bundle : {"prefab/ui", "prefab/plants", "prefab/zombies", "prefab/component",
+                               "icon", "audio/music", "audio/sound"}) {
+        EXPECT_TRUE(manifest->Contains(bundle)) << bundle;
+    }
+    Outcome<engine::BinaryAsset> clip;
+    ABMgr::Instance().LoadResAsync<engine::BinaryAsset>("audio/sound", "tap.ogg",
+                                                        Into(World(), clip), true);
+    ASSERT_NE(clip.value, nullptr);
+    EXPECT_FALSE(clip.value->bytes.empty());
+}
+
 }  // namespace
