@@ -240,10 +240,15 @@ void InputField::RefreshDisplay() {
 
 size_t InputField::ShownIndex(size_t displayIndex) const {
     const Label* label = textComponent.Get();
-    const std::string display = DisplayText();
-    const std::string_view prefix = utf8::Prefix(display, displayIndex);
-    if (label == nullptr || !label->IsRich()) return utf8::Count(prefix);
-    return utf8::Count(RichText::Strip(prefix));
+    if (label == nullptr || !label->IsRich()) return displayIndex;  // every code point shows
+    // Markup before the index shows nothing; asked every frame for the caret, so remembered.
+    const std::string_view prefix = utf8::Prefix(label->text, displayIndex);
+    ShownCache& c = shownCache_;
+    if (c.valid && c.prefix == prefix) return c.index;
+    c.prefix.assign(prefix);
+    c.index = utf8::Count(RichText::Strip(prefix));
+    c.valid = true;
+    return c.index;
 }
 
 void InputField::OnPress(const UIPointerEvent& event) {

@@ -95,6 +95,12 @@ private:
         EditState& operator=(const EditState&) { return *this; }
     };
     EditState edit_;
+    struct ShownCache {
+        std::string prefix;
+        size_t index = 0;
+        bool valid = false;
+    };
+    mutable ShownCache shownCache_;
 };
 
 }  // namespace engine

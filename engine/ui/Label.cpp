@@ -221,8 +221,10 @@ void Label::Draw(const UIDrawContext& context) const {
         for (const Piece& piece : line.pieces) {
             // Pieces of one line share a bottom edge, so mixed sizes sit on one baseline.
             const float own = tr.LineHeight(piece.size, piece.bold) * lineSpacing;
-            TextDraw t;
-            t.text = piece.text;
+            // One command kept for the whole pass (main thread only): its string keeps its
+            // capacity, so drawing long texts allocates nothing frame after frame.
+            static TextDraw t;
+            t.text.assign(piece.text);
             t.position = context.ToDesign({line.x + piece.x, line.top - (line.height - own)});
             t.size = piece.size * scale;
             t.color = piece.hasColor ? Color{piece.color.r * tint.r, piece.color.g * tint.g,
