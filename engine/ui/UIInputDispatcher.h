@@ -1,8 +1,9 @@
 #pragma once
 // Routes the pointer to UI elements. One enabled dispatcher per world takes the UI's input (the
 // latest enabled one); without one, the UI takes no input and does not stop the pointer from
-// reaching world objects. It runs in the frame's input phase, after the input state of the frame
-// is known and before world objects get the pointer (engine/ui/UISystem.h).
+// reaching world objects. It runs in the frame's input phase, once the frame's input state is
+// known; the world's pointer routing asks the UI about every pointer event before it routes it
+// to an object (UISystem::ClaimsPointer), so what the UI takes never reaches the world.
 //
 // What counts, frame by frame (primary button). The frame's presses and releases are replayed in
 // the order they happened, each at its own position, so a tap (press and release in one frame)
