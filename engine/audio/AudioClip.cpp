@@ -64,7 +64,7 @@ void AudioClip::RegisterResourceLoader() {
         engine::RegisterResourceLoader<AudioClip>({
             .typeName = "audio clip",
             .extensions = {".ogg", ".mp3", ".wav"},
-            .prepare = [](const ResourceFile& f) { return Decode(f.displayPath, f.bytes); },
+            .prepare = [](const ResourceFile& f) { return Decode(f.name, f.bytes); },
         });
         return true;
     }();
