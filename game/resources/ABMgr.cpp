@@ -57,19 +57,20 @@ void ABMgr::LoadResAsync(std::string_view abName, std::string_view resName,
 
 void ABMgr::Start(std::string_view abName, std::string_view resName, std::type_index type,
                   Deliver deliver, bool isSync) {
-    Request request{std::string(abName), std::string(resName), type, std::move(deliver), isSync};
+    Request request{
+        std::string(abName), std::string(resName), type, std::move(deliver), isSync, false};
     // A name that would leave its folder never reaches the table of bundles.
     for (const auto& [what, text] :
          {std::pair{"bundle name", abName}, {"resource name", resName}}) {
         if (engine::AssetPath::IsSafe(text)) continue;
         engine::AssetPath::ReportRefused(what, text);
-        request.abName.clear();
+        request.refused = true;
     }
     StartRoutine(LoadRoutine(std::move(request)));
 }
 
 engine::Routine ABMgr::LoadRoutine(Request r) {
-    if (r.abName.empty() || !LoadMainAB()) {
+    if (r.refused || !LoadMainAB()) {
         // Refused, or no manifest (the asset service said why): nothing can be loaded, and the
         // caller still gets its one callback, at the time its request asked for.
         if (!r.isSync) co_await engine::NextFrame{};

@@ -108,6 +108,7 @@ private:
         std::type_index type = typeid(void);
         Deliver deliver;
         bool isSync = false;
+        bool refused = false;  // a name would leave its folder
     };
 
     void Start(std::string_view abName, std::string_view resName, std::type_index type,
