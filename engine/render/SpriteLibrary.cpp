@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <iterator>
@@ -176,6 +177,13 @@ Sprite SpriteLibrary::Decode(const std::string& name, std::vector<uint8_t> bytes
 
 Sprite SpriteLibrary::FromMemory(std::string name, std::vector<uint8_t> bytes, SpriteFormat format,
                                  float pixelsPerUnit, Vec2 pivot) {
+    // SDL_image leaks a little on text that is no SVG at all; such files are turned away first.
+    static constexpr std::string_view kSvgTag = "<svg";
+    if (format == SpriteFormat::Svg &&
+        std::search(bytes.begin(), bytes.end(), kSvgTag.begin(), kSvgTag.end()) == bytes.end()) {
+        Log::Error("Sprite '" + name + "': the image could not be read (no <svg> element)");
+        return {};
+    }
     auto data = std::make_shared<SpriteData>();
     if (!ReadSize(bytes, format, data->width, data->height)) {
         Log::Error("Sprite '" + name + "': the image could not be read (" + IMG_GetError() + ")");
