@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "engine/app/EngineTypes.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -35,6 +36,7 @@ std::filesystem::path DefaultUserDir() {
 
 Application::Application(AppOptions options) : options_(std::move(options)) {
     current_ = this;
+    RegisterEngineTypes();
     world_ = std::make_unique<World>();
     world_->SetDataDir(options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir);
     world_->SetUserDir(options_.userDir.empty() ? DefaultUserDir() : options_.userDir);

@@ -104,7 +104,8 @@ void Device::KeepScreenAwake(bool awake) {
 }
 
 void Device::CollectMemory() {
-    if (Assets* assets = world_.GetService<Assets>()) assets->ReleaseUnreferenced();
+    // Loaded templates, sprites and clips stay cached for the run (they are loaded by name and
+    // asked for again on every visit of a scene); the collection only gives freed heap back.
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif

@@ -53,9 +53,9 @@ public:
     // closed range, Range(int, int) over the half-open one.
     Random& Rng() { return world_.Rng(); }
 
-    // Releases memory nobody refers to any more: cached assets without users, and free heap pages
-    // back to the system where the C library allows it. Safe to call at any time outside a pass;
-    // it may find nothing to do.
+    // Gives free heap pages back to the system where the C library allows it. Loaded assets stay
+    // cached for the run (Assets::ReleaseUnreferenced drops unused ones on request). Safe to call
+    // at any time outside a pass; it may find nothing to do.
     void CollectMemory();
 
 private:

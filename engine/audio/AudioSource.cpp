@@ -63,6 +63,17 @@ void AudioSource::UnPause() {
     paused_ = false;
 }
 
+void RegisterAudioComponents() {
+    static const bool registered = [] {
+        RegisterComponent<AudioSource>("AudioSource")
+            .Field("loop", &AudioSource::loop_)
+            .Field("volume", &AudioSource::volume_);
+        RegisterComponent<AudioListener>("AudioListener");
+        return true;
+    }();
+    (void)registered;
+}
+
 bool AudioSource::IsPlaying() const {
     if (voice_ < 0 || paused_) return false;
     AudioSystem* s = System();

@@ -37,6 +37,7 @@ public:
 
 private:
     friend class AudioSystem;
+    friend void RegisterAudioComponents();
     class AudioSystem* System() const;
 
     std::shared_ptr<AudioClip> clip_;
@@ -48,5 +49,8 @@ private:
 };
 
 class AudioListener : public Component {};
+
+// Registers AudioSource (fields "loop", "volume") and AudioListener for scene and template files.
+void RegisterAudioComponents();
 
 }  // namespace engine

@@ -10,6 +10,7 @@ namespace engine {
 AudioSystem::AudioSystem(World& world, std::unique_ptr<AudioBackend> backend)
     : world_(world), backend_(backend ? std::move(backend) : CreateNullAudioBackend()) {
     AudioClip::RegisterResourceLoader();
+    RegisterAudioComponents();
     hookId_ = world_.AddPhaseHook(FramePhase::Input, [this] {
         backend_->Advance(world_.Time().unscaledDeltaTime);
     });

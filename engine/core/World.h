@@ -121,6 +121,10 @@ public:
     void SetDataDir(std::filesystem::path dir) { dataDir_ = std::move(dir); }
     void SetUserDir(std::filesystem::path dir) { userDir_ = std::move(dir); }
 
+    // True while the world destroys its objects on the way out (components may skip
+    // notifications meant for a running game).
+    bool IsTearingDown() const { return tearingDown_; }
+
     void RequestQuit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
 

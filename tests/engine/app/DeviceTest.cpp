@@ -166,7 +166,7 @@ TEST_F(DeviceTest, HeadlessRunsDoNotLaunchABrowser) {
                              "Headless run: not opening the web page https://lawnguard.example/"));
 }
 
-TEST_F(DeviceTest, MemoryCollectionReleasesOnlyUnusedAssets) {
+TEST_F(DeviceTest, MemoryCollectionKeepsLoadedAssetsCached) {
     Device& device = Device::Of(h_.World());
     device.CollectMemory();  // nothing loaded yet: nothing to do
     engine::Assets& assets = engine::Assets::Of(h_.World());
@@ -181,9 +181,12 @@ TEST_F(DeviceTest, MemoryCollectionReleasesOnlyUnusedAssets) {
     engine::ObjectRef dropped = assets.LoadBuiltin<engine::ObjectTemplate>("Dropped")->Holder();
     ASSERT_TRUE(kept && dropped);
     device.CollectMemory();
-    EXPECT_FALSE(dropped);  // nobody held it: its objects are gone
+    EXPECT_TRUE(dropped) << "templates are loaded by name and kept for the run";
     ASSERT_NE(kept->Root(), nullptr);
     EXPECT_EQ(assets.LoadBuiltin<engine::ObjectTemplate>("Kept"), kept);
+    assets.ReleaseUnreferenced();  // only on request: now the unused one goes
+    EXPECT_FALSE(dropped);
+    EXPECT_NE(kept->Root(), nullptr);
 }
 
 }  // namespace
