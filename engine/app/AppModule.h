@@ -20,6 +20,10 @@ public:
     virtual bool WantsQuit() const { return false; }
     // True when presenting waits for the display (no extra frame pacing needed).
     virtual bool PacesFrames() const { return false; }
+
+protected:
+    // Something the user asked for failed (the process then exits with status 1).
+    static void FailRun();
 };
 
 }  // namespace engine

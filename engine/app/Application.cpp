@@ -47,10 +47,20 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
 }
 
 Application::~Application() {
-    for (auto it = modules_.rbegin(); it != modules_.rend(); ++it) (*it)->Shutdown(*world_);
+    ShutdownModules();
     world_.reset();
     modules_.clear();
     if (current_ == this) current_ = nullptr;
+}
+
+void AppModule::FailRun() {
+    if (Application* app = Application::Current()) app->SetExitCode(1);
+}
+
+void Application::ShutdownModules() {
+    if (shutDown_) return;
+    shutDown_ = true;
+    for (auto it = modules_.rbegin(); it != modules_.rend(); ++it) (*it)->Shutdown(*world_);
 }
 
 std::string Application::Version() { return LAWNGUARD_VERSION; }
@@ -106,7 +116,8 @@ int Application::Run(const std::function<void(World&)>& start) {
             std::this_thread::sleep_until(target);
         }
     }
-    return 0;
+    ShutdownModules();  // a module's last work (a screenshot) may still set the exit code
+    return exitCode_;
 }
 
 }  // namespace engine

@@ -29,6 +29,9 @@ public:
     static double SecondsSinceProcessStart();
 
     World& GetWorld() { return *world_; }
+    // A module that failed at something the user asked for (say, saving --screenshot) sets a
+    // non-zero exit code; Run() returns it.
+    void SetExitCode(int code) { exitCode_ = code; }
     const AppOptions& Options() const { return options_; }
     void AddModule(std::unique_ptr<AppModule> module);
 
@@ -41,6 +44,9 @@ private:
     AppOptions options_;
     std::unique_ptr<World> world_;
     std::vector<std::unique_ptr<AppModule>> modules_;
+    int exitCode_ = 0;
+    bool shutDown_ = false;
+    void ShutdownModules();
 };
 
 // Implemented by the back ends: the modules the options ask for.

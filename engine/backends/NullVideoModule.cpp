@@ -18,7 +18,7 @@ void NullVideoModule::Init(World& world, const AppOptions& options) {
 
 void NullVideoModule::Shutdown(World& world) {
     // The world is still as the last frame left it, so drawing it now gives that frame.
-    if (!screenshot_.empty()) SaveScreenshot(world, screenshot_);
+    if (!screenshot_.empty() && !SaveScreenshot(world, screenshot_)) FailRun();
 }
 
 }  // namespace engine

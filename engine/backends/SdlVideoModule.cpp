@@ -209,7 +209,7 @@ bool SdlVideoModule::SaveScreenshot(World& world) {
 }
 
 void SdlVideoModule::Shutdown(World& world) {
-    if (window_ && !screenshot_.empty()) SaveScreenshot(world);
+    if (window_ && !screenshot_.empty() && !SaveScreenshot(world)) FailRun();
     if (auto* text = world.GetService<TextInputService>()) text->SetPlatformListener(nullptr);
     Close();
 }
