@@ -95,8 +95,7 @@ void BroadPhase::SortOrder(bool sweepX) {
     lastSweepX_ = sweepX;
 }
 
-void BroadPhase::FindPairs(std::vector<Pair>& out) {
-    out.clear();
+std::span<const BroadPhase::Pair> BroadPhase::FindPairs() {
     // Sweep along the axis with the larger spread of box centres: boxes strung out along a lane
     // then overlap on the sweep axis only with their real neighbours.
     double sx = 0, sy = 0, sxx = 0, syy = 0;
@@ -118,7 +117,7 @@ void BroadPhase::FindPairs(std::vector<Pair>& out) {
         accumulate(id);
     if (n < 2) {
         SortOrder(lastSweepX_);
-        return;
+        return {};
     }
     const double varX = sxx / n - (sx / n) * (sx / n);
     const double varY = syy / n - (sy / n) * (sy / n);
@@ -136,15 +135,25 @@ void BroadPhase::FindPairs(std::vector<Pair>& out) {
         sortedBoxes_[k] = b;
         sortedMin_[k] = sweepX ? b.minX : b.minY;
     }
+    // Most boxes near on the sweep axis miss on the other: the test is branch-free and every
+    // candidate is written, kept only when it overlaps (a mispredicted branch costs more).
+    if (pairs_.size() < 64) pairs_.resize(64);
+    size_t found = 0;
     for (size_t k = 0; k < count; ++k) {
-        const Aabb& a = sortedBoxes_[k];
+        const Aabb a = sortedBoxes_[k];
         const float upper = sweepX ? a.maxX : a.maxY;
+        const uint32_t i = order_[k];
         for (size_t m = k + 1; m < count && sortedMin_[m] < upper; ++m) {
-            if (!a.Overlaps(sortedBoxes_[m])) continue;
-            const uint32_t i = order_[k], j = order_[m];
-            out.emplace_back(std::min(i, j), std::max(i, j));
+            const Aabb& b = sortedBoxes_[m];
+            const bool hit =
+                (a.minX < b.maxX) & (b.minX < a.maxX) & (a.minY < b.maxY) & (b.minY < a.maxY);
+            if (found == pairs_.size()) pairs_.resize(pairs_.size() * 2);
+            const uint32_t j = order_[m];
+            pairs_[found] = {std::min(i, j), std::max(i, j)};
+            found += hit;
         }
     }
+    return {pairs_.data(), found};
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -41,8 +42,9 @@ public:
     const Aabb& Box(uint32_t id) const { return boxes_[id]; }
     size_t ProxyCount() const { return live_; }
 
-    // Replaces `out` with every pair of live proxies whose boxes overlap, each once.
-    void FindPairs(std::vector<Pair>& out);
+    // Every pair of live proxies whose boxes overlap, each once, in no particular order. The
+    // span stays valid until the next call.
+    std::span<const Pair> FindPairs();
 
 private:
     void SortOrder(bool sweepX);
@@ -55,6 +57,7 @@ private:
     std::vector<uint32_t> added_;    // created since the last FindPairs
     std::vector<float> sortedMin_;   // scratch: lower edges on the sweep axis, in order
     std::vector<Aabb> sortedBoxes_;  // scratch: boxes in order (contiguous for the sweep)
+    std::vector<Pair> pairs_;        // the last call's pairs (and room for more)
     size_t live_ = 0;
     bool lastSweepX_ = true;
 };

@@ -59,36 +59,29 @@ void Physics2D::Add(BoxCollider2D& collider) {
     if (id >= owners_.size()) owners_.resize(id + 1, nullptr);
     owners_[id] = &collider;
     if (id >= touching_.size()) touching_.resize(id + 1);
-    touching_[id].clear();
+    touching_[id].Clear();
+    if (id >= info_.size()) info_.resize(id + 1);
+    info_[id] = {&collider.Object(), collider.isTrigger};
     collider.proxy_ = id;
 }
 
 void Physics2D::Link(uint32_t a, uint32_t b) {
-    touching_[a].push_back(b);
-    touching_[b].push_back(a);
+    touching_[a].Add(b);
+    touching_[b].Add(a);
 }
 
 void Physics2D::Unlink(uint32_t a, uint32_t b) {
-    auto drop = [](std::vector<uint32_t>& list, uint32_t v) {
-        for (size_t i = 0; i < list.size(); ++i) {
-            if (list[i] == v) {
-                list[i] = list.back();
-                list.pop_back();
-                return;
-            }
-        }
-    };
-    drop(touching_[a], b);
-    drop(touching_[b], a);
+    touching_[a].Drop(b);
+    touching_[b].Drop(a);
 }
 
 void Physics2D::Remove(BoxCollider2D& collider) {
     if (!collider.InPhysics()) return;
     const uint32_t id = collider.proxy_;
     // End its contacts now, while both objects can still be read.
-    std::vector<uint32_t>& touching = touching_[id];
-    while (!touching.empty()) {
-        const uint32_t other = touching.back();
+    TouchList& touching = touching_[id];
+    while (!touching.Empty()) {
+        const uint32_t other = touching.Back();
         Unlink(id, other);
         const uint64_t key = Key(std::min(id, other), std::max(id, other));
         if (Contact* c = contacts_.Find(key)) {
@@ -117,12 +110,12 @@ void Physics2D::QueueEnd(const Contact& contact) {
     // Both colliders are still registered: a contact ends before either leaves.
     const Ref<BoxCollider2D> refs[2] = {owners_[LowerOf(contact.key)],
                                         owners_[HigherOf(contact.key)]};
+    const uint32_t proxies[2] = {LowerOf(contact.key), HigherOf(contact.key)};
     for (int s = 0; s < 2; ++s) {
+        const GameObject* object = info_[proxies[s]].object;
         e.side[s].collider = refs[s];
-        if (BoxCollider2D* c = refs[s].Get()) {
-            e.side[s].object = &c->Object();
-            e.side[s].tag = c->Object().Tag();
-        }
+        e.side[s].object = object;
+        e.side[s].tag = object->Tag();
     }
 }
 
@@ -139,12 +132,12 @@ void Physics2D::Step() {
             info_[id] = {&c->Object(), c->isTrigger};
         }
     }
-    broadPhase_.FindPairs(pairs_);
+    const std::span<const BroadPhase::Pair> pairs = broadPhase_.FindPairs();
 
     // Overlaps that continue a contact mark it seen; the others begin one (a collider that became
     // or stopped being a trigger also begins a new contact, after the old one's end).
     fresh_.clear();
-    for (const auto& [lo, hi] : pairs_) {
+    for (const auto& [lo, hi] : pairs) {
         const ProxyInfo& a = info_[lo];
         const ProxyInfo& b = info_[hi];
         if (a.object == b.object) continue;
@@ -182,8 +175,12 @@ void Physics2D::Step() {
         e.begin = true;
         e.trigger = cand.trigger;
         e.announced = 0;
-        e.side[0] = {a, &a->Object(), {}};
-        e.side[1] = {b, &b->Object(), {}};
+        e.side[0].collider = a;
+        e.side[0].object = info_[lo].object;
+        e.side[0].tag.clear();
+        e.side[1].collider = b;
+        e.side[1].object = info_[hi].object;
+        e.side[1].tag.clear();
     }
     Dispatch();
 }

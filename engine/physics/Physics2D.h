@@ -22,6 +22,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/BroadPhase.h"
 #include "engine/physics/ContactTable.h"
+#include "engine/physics/TouchList.h"
 
 namespace engine {
 
@@ -92,19 +93,16 @@ private:
     Vec2 gravity_{0.0f, -kDefaultGravity};
     BroadPhase broadPhase_;
     std::vector<BoxCollider2D*> owners_;  // by proxy id; nullptr for free ids
-    // By proxy id, refreshed each step: what the pair loop reads, kept dense to spare it a walk
-    // through every collider and object.
+    // By proxy id (the trigger flag refreshed each step): what the pair loop and the events
+    // read, kept dense to spare them a walk through every collider.
     struct ProxyInfo {
         const GameObject* object;
         bool trigger;
     };
     std::vector<ProxyInfo> info_;
-    // By proxy id: the proxies it is in contact with, so removing a collider finds its contacts
-    // without scanning them all (a scene unload removes thousands).
-    std::vector<std::vector<uint32_t>> touching_;
+    std::vector<TouchList> touching_;  // by proxy id
     ContactTable contacts_;
-    uint32_t stamp_ = 0;  // counts steps: a contact whose `seen` lags has ended
-    std::vector<BroadPhase::Pair> pairs_;
+    uint32_t stamp_ = 0;            // counts steps: a contact whose `seen` lags has ended
     std::vector<Candidate> fresh_;  // scratch: overlaps that begin a contact this step
     std::vector<uint64_t> ended_;   // scratch: contacts that end this step
     std::vector<Event> events_;

@@ -27,6 +27,14 @@ std::vector<BroadPhase::Pair> BruteForce(const BroadPhase& bp, const std::vector
     return out;
 }
 
+// What FindPairs reports, sorted.
+std::vector<BroadPhase::Pair> Pairs(BroadPhase& bp) {
+    const auto span = bp.FindPairs();
+    std::vector<BroadPhase::Pair> out(span.begin(), span.end());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 struct Field {
     const char* name;
     float width, height;
@@ -47,7 +55,6 @@ TEST_P(BroadPhaseField, MatchesBruteForceWhileBoxesMoveAppearAndVanish) {
     for (int i = 0; i < 300; ++i)
         ids.push_back(bp.CreateProxy(randomBox()));
 
-    std::vector<BroadPhase::Pair> found;
     for (int s = 0; s < 12; ++s) {
         for (uint32_t id : ids) {
             Aabb b = bp.Box(id);
@@ -69,9 +76,7 @@ TEST_P(BroadPhaseField, MatchesBruteForceWhileBoxesMoveAppearAndVanish) {
         bp.DestroyProxy(ids.back());
         ids.back() = bp.CreateProxy(randomBox());
 
-        bp.FindPairs(found);
-        std::sort(found.begin(), found.end());
-        ASSERT_EQ(found, BruteForce(bp, ids)) << f.name << " step " << s;
+        ASSERT_EQ(Pairs(bp), BruteForce(bp, ids)) << f.name << " step " << s;
         EXPECT_EQ(bp.ProxyCount(), ids.size());
     }
 }
@@ -86,13 +91,9 @@ TEST(BroadPhase, EdgeTouchingBoxesAndNonFiniteBoxesDoNotPair) {
     bp.CreateProxy({1, 0, 2, 1});  // shares an edge with the first
     const float nan = std::numeric_limits<float>::quiet_NaN();
     bp.CreateProxy({nan, 0, nan, 1});
-    std::vector<BroadPhase::Pair> found;
-    bp.FindPairs(found);
-    EXPECT_TRUE(found.empty());
+    EXPECT_TRUE(Pairs(bp).empty());
     const uint32_t inside = bp.CreateProxy({0.5f, 0.5f, 1.5f, 0.75f});
-    bp.FindPairs(found);
-    std::sort(found.begin(), found.end());
-    EXPECT_EQ(found, (std::vector<BroadPhase::Pair>{{0, inside}, {1, inside}}));
+    EXPECT_EQ(Pairs(bp), (std::vector<BroadPhase::Pair>{{0, inside}, {1, inside}}));
 }
 
 }  // namespace

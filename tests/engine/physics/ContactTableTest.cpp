@@ -39,7 +39,8 @@ TEST(ContactTable, AgreesWithAMapThroughInsertsAndErases) {
             ASSERT_EQ(table.Find((uint64_t{500} << 32) | 501), nullptr);
         }
     }
-    for (const auto& [k, seen] : reference) table.Erase(k);
+    for (const auto& [k, seen] : reference)
+        table.Erase(k);
     EXPECT_EQ(table.Size(), 0u);
     EXPECT_EQ(table.Find(randomKey()), nullptr);
 }
