@@ -37,14 +37,23 @@ std::vector<const ComponentType*> ComponentType::Registered() {
     return out;
 }
 
-std::string DemangledName(const std::type_info& info) {
+std::string DemangledName(const char* mangled) {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> name(
-        abi::__cxa_demangle(info.name(), nullptr, nullptr, &status), std::free);
-    std::string out = (status == 0 && name) ? name.get() : info.name();
-    // Types are known by their unqualified name ("engine::Camera" -> "Camera").
-    const size_t cut = out.rfind("::");
-    return cut == std::string::npos ? out : out.substr(cut + 2);
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    const std::string out = (status == 0 && name) ? name.get() : mangled;
+    // Types are known by their unqualified name ("engine::Camera" -> "Camera"); the cut is the
+    // last "::" outside template arguments ("game::EventInfo<engine::Vec3>" -> "EventInfo<...>").
+    size_t cut = 0;
+    int depth = 0;
+    for (size_t i = 0; i + 1 < out.size(); ++i) {
+        if (out[i] == '<') ++depth;
+        if (out[i] == '>') --depth;
+        if (depth == 0 && out[i] == ':' && out[i + 1] == ':') cut = i + 2;
+    }
+    return out.substr(cut);
 }
+
+std::string DemangledName(const std::type_info& info) { return DemangledName(info.name()); }
 
 }  // namespace engine

@@ -48,7 +48,9 @@ public:
     static std::vector<const ComponentType*> Registered();
 };
 
+// A type's unqualified name, demangled ("Camera", "EventInfo<engine::Vec3>").
 std::string DemangledName(const std::type_info& info);
+std::string DemangledName(const char* mangledName);
 
 template <class T>
 uint32_t DetectCallbacks();

@@ -11,16 +11,7 @@ namespace game {
 
 template <class T>
 std::string TypeName() {
-    std::string name = engine::DemangledName(typeid(T));
-    // Cut at the last "::" that is not inside template arguments.
-    size_t cut = 0;
-    int depth = 0;
-    for (size_t i = 0; i + 1 < name.size(); ++i) {
-        if (name[i] == '<') ++depth;
-        if (name[i] == '>') --depth;
-        if (depth == 0 && name[i] == ':' && name[i + 1] == ':') cut = i + 2;
-    }
-    return name.substr(cut);
+    return engine::DemangledName(typeid(T));
 }
 
 }  // namespace game

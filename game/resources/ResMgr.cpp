@@ -1,12 +1,9 @@
 #include "game/resources/ResMgr.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-
 #include "engine/app/Device.h"
 #include "engine/assets/AssetAddress.h"
 #include "engine/assets/Assets.h"
+#include "engine/core/ComponentType.h"
 #include "engine/core/World.h"
 
 namespace game {
@@ -18,26 +15,10 @@ engine::World& CurrentWorld() {
     return *world;
 }
 
-// The demangled name cut after its last "::" outside template arguments ("ObjectTemplate").
-std::string PlainName(std::type_index type) {
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : type.name();
-    std::free(demangled);
-    size_t cut = 0;
-    int depth = 0;
-    for (size_t i = 0; i + 1 < name.size(); ++i) {
-        if (name[i] == '<') ++depth;
-        if (name[i] == '>') --depth;
-        if (depth == 0 && name[i] == ':' && name[i + 1] == ':') cut = i + 2;
-    }
-    return name.substr(cut);
-}
-
 }  // namespace
 
 std::string ResMgr::Key(const std::string& path, std::type_index type) {
-    return path + "_" + PlainName(type);
+    return path + "_" + engine::DemangledName(type.name());
 }
 
 void ResMgr::KindMismatch(const std::string& key) {
