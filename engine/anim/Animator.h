@@ -31,7 +31,7 @@ class AnimatorController;
 struct AnimatorState;
 
 // Registers the animation component types for scene and template files ("Animator").
-// Idempotent; the program's input module and AnimatorSystem::Of call it.
+// Idempotent; RegisterEngineTypes (engine/app/EngineTypes.h) and AnimatorSystem::Of call it.
 void RegisterAnimationTypes();
 
 class Animator : public Component {

@@ -1,15 +1,12 @@
-// The program's input module: installs pointer routing in the world (and registers the engine's
-// physics and animation component types for files), then plays --input FILE, feeding each frame's
-// events just before that frame runs.
+// The program's input module: installs pointer routing in the world, then plays --input FILE,
+// feeding each frame's events just before that frame runs.
 #include <memory>
 #include <optional>
 
-#include "engine/anim/Animator.h"
 #include "engine/app/Application.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/PointerRouter.h"
-#include "engine/physics/Physics2D.h"
 #include "engine/render/ScreenView.h"
 
 namespace engine {
@@ -18,8 +15,6 @@ namespace {
 class InputScriptModule : public AppModule {
 public:
     void Init(World& world, const AppOptions& options) override {
-        RegisterPhysicsTypes();
-        RegisterAnimationTypes();
         PointerRouter::Of(world);
         if (!options.inputScript.empty()) script_ = InputScript::Load(options.inputScript);
     }

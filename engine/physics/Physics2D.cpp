@@ -85,7 +85,8 @@ void Physics2D::Remove(BoxCollider2D& collider) {
         Unlink(id, other);
         const uint64_t key = Key(std::min(id, other), std::max(id, other));
         if (Contact* c = contacts_.Find(key)) {
-            QueueEnd(*c);
+            // A world on its way out delivers nothing more: spare the ends of every contact.
+            if (!world_.IsTearingDown()) QueueEnd(*c);
             contacts_.Erase(key);
         }
     }

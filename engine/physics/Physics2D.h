@@ -31,7 +31,7 @@ class ContactListener;
 struct Contact2D;
 
 // Registers the physics component types for scene and template files ("BoxCollider2D").
-// Idempotent; the program's input module and Physics2D::Of call it.
+// Idempotent; RegisterEngineTypes (engine/app/EngineTypes.h) and Physics2D::Of call it.
 void RegisterPhysicsTypes();
 
 class Physics2D : public WorldService {
