@@ -18,7 +18,7 @@ Aabb Sanitised(const Aabb& b) {
 }
 }  // namespace
 
-uint32_t BroadPhase::CreateProxy(const Aabb& box) {
+uint32_t BroadPhase::CreateProxy(const Aabb& box, uint64_t group, uint8_t flags) {
     uint32_t id;
     if (!free_.empty()) {
         id = free_.back();
@@ -26,10 +26,14 @@ uint32_t BroadPhase::CreateProxy(const Aabb& box) {
     } else {
         id = static_cast<uint32_t>(boxes_.size());
         boxes_.emplace_back();
+        groups_.push_back(kNoGroup);
+        flags_.push_back(0);
         alive_.push_back(0);
         listed_.push_back(0);
     }
     boxes_[id] = Sanitised(box);
+    groups_[id] = group;
+    flags_[id] = flags;
     alive_[id] = 1;
     // A reused id may still stand in last step's order; it is sorted into place from there.
     if (!listed_[id]) {
@@ -47,8 +51,9 @@ void BroadPhase::DestroyProxy(uint32_t id) {
     --live_;
 }
 
-void BroadPhase::SetBox(uint32_t id, const Aabb& box) {
+void BroadPhase::SetBox(uint32_t id, const Aabb& box, uint8_t flags) {
     boxes_[id] = Sanitised(box);
+    flags_[id] = flags;
 }
 
 void BroadPhase::SortOrder(bool sweepX) {
@@ -129,10 +134,11 @@ std::span<const BroadPhase::Pair> BroadPhase::FindPairs() {
 
     const size_t count = order_.size();
     sortedMin_.resize(count);
-    sortedBoxes_.resize(count);
+    sorted_.resize(count);
     for (size_t k = 0; k < count; ++k) {
-        const Aabb& b = boxes_[order_[k]];
-        sortedBoxes_[k] = b;
+        const uint32_t id = order_[k];
+        const Aabb& b = boxes_[id];
+        sorted_[k] = {b, groups_[id], id, flags_[id]};
         sortedMin_[k] = sweepX ? b.minX : b.minY;
     }
     // Most boxes near on the sweep axis miss on the other: the test is branch-free and every
@@ -140,16 +146,16 @@ std::span<const BroadPhase::Pair> BroadPhase::FindPairs() {
     if (pairs_.size() < 64) pairs_.resize(64);
     size_t found = 0;
     for (size_t k = 0; k < count; ++k) {
-        const Aabb a = sortedBoxes_[k];
-        const float upper = sweepX ? a.maxX : a.maxY;
-        const uint32_t i = order_[k];
+        const Sorted a = sorted_[k];
+        const float upper = sweepX ? a.box.maxX : a.box.maxY;
         for (size_t m = k + 1; m < count && sortedMin_[m] < upper; ++m) {
-            const Aabb& b = sortedBoxes_[m];
-            const bool hit =
-                (a.minX < b.maxX) & (b.minX < a.maxX) & (a.minY < b.maxY) & (b.minY < a.maxY);
+            const Sorted& b = sorted_[m];
+            const bool hit = (a.box.minX < b.box.maxX) & (b.box.minX < a.box.maxX) &
+                             (a.box.minY < b.box.maxY) & (b.box.minY < a.box.maxY) &
+                             ((a.group != b.group) | (a.group == kNoGroup));
             if (found == pairs_.size()) pairs_.resize(pairs_.size() * 2);
-            const uint32_t j = order_[m];
-            pairs_[found] = {std::min(i, j), std::max(i, j)};
+            pairs_[found] = {std::min(a.id, b.id), std::max(a.id, b.id),
+                             static_cast<uint8_t>(a.flags | b.flags)};
             found += hit;
         }
     }

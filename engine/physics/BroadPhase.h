@@ -5,6 +5,10 @@
 // intervals overlap on the sweep axis are tested on the other one, so the cost grows with the
 // number of boxes and of near neighbours, never with all pairs.
 //
+// Proxies of one group (the colliders of one object) never pair, and each proxy carries a few flag
+// bits that its pairs report OR-ed together (a trigger flag, for the contacts), so the caller
+// need not look either up per pair.
+//
 // The sorted order is kept between calls. Objects move little from one physics step to the next,
 // so an insertion sort of last step's order is close to linear; new proxies are sorted apart and
 // merged in, and an order that moved too much (teleports, a change of sweep axis) is sorted anew.
@@ -12,7 +16,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <utility>
 #include <vector>
 
 namespace engine {
@@ -34,11 +37,16 @@ struct Aabb {
 
 class BroadPhase {
 public:
-    using Pair = std::pair<uint32_t, uint32_t>;  // (lower id, higher id)
+    struct Pair {
+        uint32_t lo, hi;  // lower id, higher id
+        uint8_t flags;    // both proxies' flags OR-ed
+        constexpr auto operator<=>(const Pair&) const = default;
+    };
+    static constexpr uint64_t kNoGroup = 0;  // pairs with every proxy
 
-    uint32_t CreateProxy(const Aabb& box);
+    uint32_t CreateProxy(const Aabb& box, uint64_t group = kNoGroup, uint8_t flags = 0);
     void DestroyProxy(uint32_t id);
-    void SetBox(uint32_t id, const Aabb& box);
+    void SetBox(uint32_t id, const Aabb& box, uint8_t flags = 0);
     const Aabb& Box(uint32_t id) const { return boxes_[id]; }
     size_t ProxyCount() const { return live_; }
 
@@ -49,15 +57,23 @@ public:
 private:
     void SortOrder(bool sweepX);
 
-    std::vector<Aabb> boxes_;        // by proxy id
-    std::vector<uint8_t> alive_;     // by proxy id
-    std::vector<uint8_t> listed_;    // by proxy id: in order_ or added_ (maybe destroyed since)
-    std::vector<uint32_t> free_;     // destroyed ids, reused
-    std::vector<uint32_t> order_;    // live ids sorted by lower edge, as of the last FindPairs
-    std::vector<uint32_t> added_;    // created since the last FindPairs
-    std::vector<float> sortedMin_;   // scratch: lower edges on the sweep axis, in order
-    std::vector<Aabb> sortedBoxes_;  // scratch: boxes in order (contiguous for the sweep)
-    std::vector<Pair> pairs_;        // the last call's pairs (and room for more)
+    std::vector<Aabb> boxes_;       // by proxy id
+    std::vector<uint64_t> groups_;  // by proxy id
+    std::vector<uint8_t> flags_;    // by proxy id
+    std::vector<uint8_t> alive_;    // by proxy id
+    std::vector<uint8_t> listed_;   // by proxy id: in order_ or added_ (maybe destroyed since)
+    std::vector<uint32_t> free_;    // destroyed ids, reused
+    std::vector<uint32_t> order_;   // live ids sorted by lower edge, as of the last FindPairs
+    std::vector<uint32_t> added_;   // created since the last FindPairs
+    std::vector<float> sortedMin_;  // scratch: lower edges on the sweep axis, in order
+    struct Sorted {                 // 32 bytes: what the sweep reads of a proxy, in sweep order
+        Aabb box;
+        uint64_t group;
+        uint32_t id;
+        uint8_t flags;
+    };
+    std::vector<Sorted> sorted_;  // scratch, contiguous for the sweep
+    std::vector<Pair> pairs_;     // the last call's pairs (and room for more)
     size_t live_ = 0;
     bool lastSweepX_ = true;
 };

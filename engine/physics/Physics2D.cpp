@@ -1,6 +1,7 @@
 #include "engine/physics/Physics2D.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <string>
 
@@ -22,6 +23,7 @@ constexpr uint32_t LowerOf(uint64_t key) {
 constexpr uint32_t HigherOf(uint64_t key) {
     return static_cast<uint32_t>(key);
 }
+constexpr uint8_t kTriggerFlag = 1;  // broad-phase flag of a trigger collider
 
 }  // namespace
 
@@ -55,13 +57,14 @@ Physics2D& Physics2D::Of(World& world) {
 
 void Physics2D::Add(BoxCollider2D& collider) {
     if (collider.InPhysics()) return;
-    const uint32_t id = broadPhase_.CreateProxy(collider.WorldBounds());
+    const uint32_t id = broadPhase_.CreateProxy(collider.WorldBounds(),
+                                                reinterpret_cast<uintptr_t>(&collider.Object()), 0);
     if (id >= owners_.size()) owners_.resize(id + 1, nullptr);
     owners_[id] = &collider;
     if (id >= touching_.size()) touching_.resize(id + 1);
     touching_[id].Clear();
-    if (id >= info_.size()) info_.resize(id + 1);
-    info_[id] = {&collider.Object(), collider.isTrigger};
+    if (id >= objects_.size()) objects_.resize(id + 1, nullptr);
+    objects_[id] = &collider.Object();
     collider.proxy_ = id;
 }
 
@@ -113,7 +116,7 @@ void Physics2D::QueueEnd(const Contact& contact) {
                                         owners_[HigherOf(contact.key)]};
     const uint32_t proxies[2] = {LowerOf(contact.key), HigherOf(contact.key)};
     for (int s = 0; s < 2; ++s) {
-        const GameObject* object = info_[proxies[s]].object;
+        const GameObject* object = objects_[proxies[s]];
         e.side[s].collider = refs[s];
         e.side[s].object = object;
         e.side[s].tag = object->Tag();
@@ -126,11 +129,9 @@ void Physics2D::Step() {
         return;
     }
     ++stamp_;
-    if (info_.size() < owners_.size()) info_.resize(owners_.size());
     for (uint32_t id = 0; id < owners_.size(); ++id) {
         if (const BoxCollider2D* c = owners_[id]) {
-            broadPhase_.SetBox(id, c->WorldBounds());
-            info_[id] = {&c->Object(), c->isTrigger};
+            broadPhase_.SetBox(id, c->WorldBounds(), c->isTrigger ? kTriggerFlag : 0);
         }
     }
     const std::span<const BroadPhase::Pair> pairs = broadPhase_.FindPairs();
@@ -138,12 +139,9 @@ void Physics2D::Step() {
     // Overlaps that continue a contact mark it seen; the others begin one (a collider that became
     // or stopped being a trigger also begins a new contact, after the old one's end).
     fresh_.clear();
-    for (const auto& [lo, hi] : pairs) {
-        const ProxyInfo& a = info_[lo];
-        const ProxyInfo& b = info_[hi];
-        if (a.object == b.object) continue;
-        const uint64_t key = Key(lo, hi);
-        const bool trigger = a.trigger || b.trigger;
+    for (const BroadPhase::Pair& p : pairs) {  // never two colliders of one object (one group)
+        const uint64_t key = Key(p.lo, p.hi);
+        const bool trigger = (p.flags & kTriggerFlag) != 0;
         Contact* c = contacts_.Find(key);
         if (c && c->trigger == trigger) {
             c->seen = stamp_;
@@ -177,10 +175,10 @@ void Physics2D::Step() {
         e.trigger = cand.trigger;
         e.announced = 0;
         e.side[0].collider = a;
-        e.side[0].object = info_[lo].object;
+        e.side[0].object = objects_[lo];
         e.side[0].tag.clear();
         e.side[1].collider = b;
-        e.side[1].object = info_[hi].object;
+        e.side[1].object = objects_[hi];
         e.side[1].tag.clear();
     }
     Dispatch();

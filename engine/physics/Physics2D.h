@@ -92,15 +92,9 @@ private:
     int hookId_ = 0;
     Vec2 gravity_{0.0f, -kDefaultGravity};
     BroadPhase broadPhase_;
-    std::vector<BoxCollider2D*> owners_;  // by proxy id; nullptr for free ids
-    // By proxy id (the trigger flag refreshed each step): what the pair loop and the events
-    // read, kept dense to spare them a walk through every collider.
-    struct ProxyInfo {
-        const GameObject* object;
-        bool trigger;
-    };
-    std::vector<ProxyInfo> info_;
-    std::vector<TouchList> touching_;  // by proxy id
+    std::vector<BoxCollider2D*> owners_;      // by proxy id; nullptr for free ids
+    std::vector<const GameObject*> objects_;  // by proxy id: the events' objects, kept dense
+    std::vector<TouchList> touching_;         // by proxy id
     ContactTable contacts_;
     uint32_t stamp_ = 0;            // counts steps: a contact whose `seen` lags has ended
     std::vector<Candidate> fresh_;  // scratch: overlaps that begin a contact this step

@@ -19,7 +19,7 @@ std::vector<BroadPhase::Pair> BruteForce(const BroadPhase& bp, const std::vector
     for (size_t i = 0; i < ids.size(); ++i) {
         for (size_t j = i + 1; j < ids.size(); ++j) {
             if (bp.Box(ids[i]).Overlaps(bp.Box(ids[j]))) {
-                out.emplace_back(std::min(ids[i], ids[j]), std::max(ids[i], ids[j]));
+                out.push_back({std::min(ids[i], ids[j]), std::max(ids[i], ids[j]), 0});
             }
         }
     }
@@ -93,7 +93,20 @@ TEST(BroadPhase, EdgeTouchingBoxesAndNonFiniteBoxesDoNotPair) {
     bp.CreateProxy({nan, 0, nan, 1});
     EXPECT_TRUE(Pairs(bp).empty());
     const uint32_t inside = bp.CreateProxy({0.5f, 0.5f, 1.5f, 0.75f});
-    EXPECT_EQ(Pairs(bp), (std::vector<BroadPhase::Pair>{{0, inside}, {1, inside}}));
+    EXPECT_EQ(Pairs(bp), (std::vector<BroadPhase::Pair>{{0, inside, 0}, {1, inside, 0}}));
+}
+
+TEST(BroadPhase, OneGroupNeverPairsAndFlagsCombine) {
+    BroadPhase bp;
+    const uint32_t a = bp.CreateProxy({0, 0, 1, 1}, 7, 1);
+    const uint32_t b = bp.CreateProxy({0.5f, 0, 1.5f, 1}, 7, 0);  // same group as a
+    const uint32_t c = bp.CreateProxy({0.2f, 0, 1.2f, 1}, 9, 2);
+    const uint32_t d = bp.CreateProxy({0.4f, 0, 0.6f, 1});  // no group: pairs with all
+    EXPECT_EQ(Pairs(bp), (std::vector<BroadPhase::Pair>{
+                             {a, c, 3}, {a, d, 1}, {b, c, 2}, {b, d, 0}, {c, d, 2}}));
+    bp.SetBox(c, {0.2f, 0, 1.2f, 1}, 0);  // flags change with the box
+    EXPECT_EQ(Pairs(bp), (std::vector<BroadPhase::Pair>{
+                             {a, c, 1}, {a, d, 1}, {b, c, 0}, {b, d, 0}, {c, d, 0}}));
 }
 
 }  // namespace
