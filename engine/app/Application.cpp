@@ -105,7 +105,7 @@ int Application::Run(const std::function<void(World&)>& start) {
         bool presented = false;
         for (const auto& m : modules_) presented = m->EndFrame(*world_) || presented;
         ++frame;
-        if (options_.quitAfterFirstFrame && (presented || options_.headless)) {
+        if (options_.quitAfterFirstFrame && presented && firstScreenReady_) {
             std::printf("first frame: %.0f ms\n", SecondsSinceProcessStart() * 1000.0);
             std::fflush(stdout);
             break;

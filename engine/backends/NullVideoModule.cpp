@@ -14,6 +14,17 @@ void NullVideoModule::Init(World& world, const AppOptions& options) {
     RenderService::Of(world);
     TextInputService::Of(world);
     screenshot_ = options.screenshot;
+    drawEveryFrame_ = options.quitAfterFirstFrame;
+}
+
+NullVideoModule::NullVideoModule() = default;
+NullVideoModule::~NullVideoModule() = default;
+
+bool NullVideoModule::EndFrame(World& world) {
+    if (!drawEveryFrame_) return false;
+    if (!target_) target_ = std::make_unique<OffscreenRenderer>();
+    target_->Render(world);
+    return target_->Ok();
 }
 
 void NullVideoModule::Shutdown(World& world) {
