@@ -50,9 +50,13 @@ RoutineHandle RoutineScheduler::Start(Component& host, Routine routine, double g
     const RoutineHandle handle{{index, e.generation}};
     order_.push_back({index, e.generation});
     ++running_;
-    // Run at once up to the first wait, like any other resume.
+    // Run at once up to the first wait, like any other resume. A routine may start another
+    // while it runs: the outer clock comes back afterwards.
     const RoutineClock clock{gameTime, realTime, frame};
+    const RoutineClock* outer = detail::gRoutineClock;
+    detail::gRoutineClock = &clock;
     Step(index, clock);
+    detail::gRoutineClock = outer;
     return handle;
 }
 
@@ -71,10 +75,7 @@ bool RoutineScheduler::Ready(const WaitRequest& w, const RoutineClock& clock) co
 bool RoutineScheduler::Step(uint32_t index, const RoutineClock& clock) {
     Routine::Handle coro = entries_[index].coro;
     entries_[index].resuming = true;
-    const RoutineClock* outer = detail::gRoutineClock;  // a routine may start another
-    detail::gRoutineClock = &clock;
     coro.resume();  // may start or stop other routines: entries_ may grow, so re-index below
-    detail::gRoutineClock = outer;
     Entry& e = entries_[index];
     e.resuming = false;
     if (coro.done() || e.stopRequested) {
@@ -142,14 +143,19 @@ void RoutineScheduler::StopAll() {
 
 void RoutineScheduler::Resume(double gameTime, double realTime, uint64_t frame) {
     const RoutineClock clock{gameTime, realTime, frame};
+    const RoutineClock* outer = detail::gRoutineClock;
+    detail::gRoutineClock = &clock;  // the clock the awaiters book against (Step needs it set)
     // order_ may grow while we walk it (routines started by routines); read its size each time.
     for (size_t k = 0; k < order_.size(); ++k) {
         const uint32_t index = order_[k].index;
         const Entry& e = entries_[index];
-        if (e.generation != order_[k].generation || !e.active || e.resuming) continue;
+        // A finished entry has a new generation; none is mid-resume here (the pass is not
+        // re-entered), so the generation alone tells whether this routine still runs.
+        if (e.generation != order_[k].generation) continue;
         if (!Ready(e.coro.promise().wait, clock)) continue;
         Step(index, clock);
     }
+    detail::gRoutineClock = outer;
     if (orderDirty_) {
         std::erase_if(order_, [this](SlotId id) {
             return !entries_[id.index].active || entries_[id.index].generation != id.generation;

@@ -46,7 +46,7 @@ private:
         bool stopRequested = false;
     };
 
-    // Resumes one entry; returns false when the routine has ended.
+    // Resumes one entry (detail::gRoutineClock must point at `clock`); false when it has ended.
     bool Step(uint32_t index, const RoutineClock& clock);
     void Finish(uint32_t index);
     void ReportFailure(uint32_t index);
