@@ -223,7 +223,12 @@ void TweenManager::Apply(Tween& t, GameObject* o, float e) {
 
 bool TweenManager::AdvanceTo(uint32_t index, float local) {
     Tween& t = At(index);
-    if (t.kind == TweenKind::Sequence) {
+    return t.kind == TweenKind::Sequence ? AdvanceSequence(index, local) : AdvanceLeaf(t, index, local);
+}
+
+bool TweenManager::AdvanceSequence(uint32_t index, float local) {
+    Tween& t = At(index);
+    {
         Extras& x = *t.extras;
         bool allDone = true;
         // Index loop: a callback may append to this sequence or create other tweens.
@@ -256,6 +261,9 @@ bool TweenManager::AdvanceTo(uint32_t index, float local) {
         }
         return allDone && local >= x.end;
     }
+}
+
+inline bool TweenManager::AdvanceLeaf(Tween& t, uint32_t index, float local) {
     // Resolve the target once per step: a dead target ends the tween silently.
     GameObject* o = nullptr;
     if (t.kind <= TweenKind::Scale || t.hasOwner) {
@@ -338,7 +346,9 @@ void TweenManager::Update(float gameDelta, float realDelta) {
         Tween& t = At(index);
         if (!t.active || t.parent != kNone) continue;
         t.elapsed += t.ignoreTimeScale ? realDelta : gameDelta;
-        if (AdvanceTo(index, t.elapsed)) Complete(index);
+        const bool done = t.kind == TweenKind::Sequence ? AdvanceSequence(index, t.elapsed)
+                                                        : AdvanceLeaf(t, index, t.elapsed);
+        if (done) Complete(index);
     }
     if (runningDirty_) {
         std::erase_if(running_, [this](uint32_t i) {

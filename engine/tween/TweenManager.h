@@ -103,6 +103,8 @@ private:
     void Apply(Tween& t, GameObject* target, float eased);
     // Advances a tween to `local` seconds past its start; returns true once it has completed.
     bool AdvanceTo(uint32_t index, float local);
+    bool AdvanceSequence(uint32_t index, float local);
+    bool AdvanceLeaf(Tween& t, uint32_t index, float local);
     void Complete(uint32_t index);
     void Release(uint32_t index);
     void Kill(uint32_t index, bool complete);
