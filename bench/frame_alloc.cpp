@@ -21,19 +21,33 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
 void* operator new(std::size_t size, std::align_val_t align) {
     ++g_allocations;
     const auto a = static_cast<std::size_t>(align);
     if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -71,9 +85,11 @@ int main() {
         // A long tween per object keeps 1,000 tweens running through the whole measurement.
         engine::tween::LocalMoveX(o, 100.0f, 1000.0f).SetEase(engine::Ease::InOutSine);
     }
-    for (int i = 0; i < kWarmup; ++i) world.Step(1.0 / 60.0);
+    for (int i = 0; i < kWarmup; ++i)
+        world.Step(1.0 / 60.0);
     const long before = g_allocations.load();
-    for (int i = 0; i < kFrames; ++i) world.Step(1.0 / 60.0);
+    for (int i = 0; i < kFrames; ++i)
+        world.Step(1.0 / 60.0);
     const long allocations = g_allocations.load() - before;
     std::printf("objects: %d, routines: %zu, tweens: %zu, frames: %d\n", kObjects,
                 world.Routines().RunningCount(), world.Tweens().ActiveCount(), kFrames);

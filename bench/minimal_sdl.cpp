@@ -15,11 +15,13 @@ int main(int, char**) {
         std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
         return 1;
     }
-    SDL_Window* window = SDL_CreateWindow("minimal", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          1280, 720, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* window =
+        SDL_CreateWindow("minimal", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     SDL_Renderer* renderer =
-        window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)
-               : nullptr;
+        window
+            ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)
+            : nullptr;
     if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {
         std::fprintf(stderr, "window/renderer: %s\n", SDL_GetError());
@@ -29,7 +31,8 @@ int main(int, char**) {
     SDL_RenderClear(renderer);
     SDL_RenderPresent(renderer);
     const double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kStart).count();
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kStart)
+            .count();
     std::printf("first frame: %.0f ms\n", ms);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);

@@ -1,4 +1,6 @@
 // Lawnguard's entry point.
 #include "game/GameApp.h"
 
-int main(int argc, char** argv) { return game::RunLawnguard(argc, argv); }
+int main(int argc, char** argv) {
+    return game::RunLawnguard(argc, argv);
+}

@@ -37,10 +37,12 @@ struct Other : Base {
 
 void BM_VirtualCallBaseline(benchmark::State& state) {
     std::vector<std::unique_ptr<Base>> items;
-    for (int i = 0; i < kItems; ++i) items.push_back(std::make_unique<Derived>());
+    for (int i = 0; i < kItems; ++i)
+        items.push_back(std::make_unique<Derived>());
     items.push_back(std::make_unique<Other>());
     for (auto _ : state) {
-        for (auto& item : items) item->Tick();
+        for (auto& item : items)
+            item->Tick();
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kItems);
@@ -56,7 +58,8 @@ public:
 void BM_ComponentUpdate(benchmark::State& state) {
     engine::World world;
     world.SetFixedDeltaTime(1e9f);  // no physics steps: measure the Update dispatch
-    for (int i = 0; i < kItems; ++i) world.CreateObject("t")->AddComponent<Ticker>();
+    for (int i = 0; i < kItems; ++i)
+        world.CreateObject("t")->AddComponent<Ticker>();
     world.Step(0.0);  // Start everything
     // One frame's dispatch is the Update pass; the rest of Step is a fixed overhead per frame.
     for (auto _ : state) {
@@ -81,7 +84,8 @@ void BM_RoutineResume(benchmark::State& state) {
     world.SetFixedDeltaTime(1e9f);
     auto* host = world.CreateObject("host")->AddComponent<Host>();
     int counter = 0;
-    for (int i = 0; i < kItems; ++i) host->StartRoutine(EveryFrame(&counter));
+    for (int i = 0; i < kItems; ++i)
+        host->StartRoutine(EveryFrame(&counter));
     world.Step(0.0);
     for (auto _ : state) {
         world.Step(0.0);

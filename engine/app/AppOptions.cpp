@@ -57,7 +57,8 @@ bool AppOptions::Parse(int argc, char** argv, AppOptions& out, std::string& erro
         } else if (arg == "--fixed-dt") {
             if (!value(v)) return false;
             if (!ParseValue(v, out.fixedDt) || !(out.fixedDt > 0.0) || out.fixedDt > 1.0) {
-                error = "--fixed-dt needs seconds per frame in (0, 1], not '" + std::string(v) + "'";
+                error =
+                    "--fixed-dt needs seconds per frame in (0, 1], not '" + std::string(v) + "'";
                 return false;
             }
         } else if (arg == "--seed") {

@@ -60,10 +60,13 @@ void AppModule::FailRun() {
 void Application::ShutdownModules() {
     if (shutDown_) return;
     shutDown_ = true;
-    for (auto it = modules_.rbegin(); it != modules_.rend(); ++it) (*it)->Shutdown(*world_);
+    for (auto it = modules_.rbegin(); it != modules_.rend(); ++it)
+        (*it)->Shutdown(*world_);
 }
 
-std::string Application::Version() { return LAWNGUARD_VERSION; }
+std::string Application::Version() {
+    return LAWNGUARD_VERSION;
+}
 
 double Application::SecondsSinceProcessStart() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - kProcessStart).count();
@@ -92,9 +95,11 @@ int Application::Run(const std::function<void(World&)>& start) {
     int64_t frame = 0;
     while (!world_->QuitRequested()) {
         if (options_.frames >= 0 && frame >= options_.frames) break;
-        for (const auto& m : modules_) m->BeginFrame(*world_);
+        for (const auto& m : modules_)
+            m->BeginFrame(*world_);
         bool quit = false;
-        for (const auto& m : modules_) quit = quit || m->WantsQuit();
+        for (const auto& m : modules_)
+            quit = quit || m->WantsQuit();
         if (quit) break;
 
         const auto now = Clock::now();
@@ -103,7 +108,8 @@ int Application::Run(const std::function<void(World&)>& start) {
         world_->Step(options_.fixedDt > 0.0 ? options_.fixedDt : real);
 
         bool presented = false;
-        for (const auto& m : modules_) presented = m->EndFrame(*world_) || presented;
+        for (const auto& m : modules_)
+            presented = m->EndFrame(*world_) || presented;
         ++frame;
         if (options_.quitAfterFirstFrame && presented && firstScreenReady_) {
             std::printf("first frame: %.0f ms\n", SecondsSinceProcessStart() * 1000.0);

@@ -29,7 +29,8 @@ double ChunkSeconds(const Mix_Chunk* chunk) {
         return 0.0;
     }
     const int bytesPerSample = SDL_AUDIO_BITSIZE(format) / 8;
-    return static_cast<double>(chunk->alen) / (static_cast<double>(freq) * channels * bytesPerSample);
+    return static_cast<double>(chunk->alen) /
+           (static_cast<double>(freq) * channels * bytesPerSample);
 }
 }  // namespace
 
@@ -74,7 +75,8 @@ void AudioClip::RegisterResourceLoader() {
 std::shared_ptr<AudioClip> AudioClip::Silence(const std::string& name, double seconds) {
     int freq = 0, channels = 0;
     Uint16 format = 0;
-    if (!AudioDevice::EnsureDecoder() || Mix_QuerySpec(&freq, &format, &channels) == 0) return nullptr;
+    if (!AudioDevice::EnsureDecoder() || Mix_QuerySpec(&freq, &format, &channels) == 0)
+        return nullptr;
     const int frameBytes = channels * (SDL_AUDIO_BITSIZE(format) / 8);
     const auto frames = static_cast<Uint32>(seconds * freq + 0.5);
     const Uint32 length = frames * static_cast<Uint32>(frameBytes);

@@ -27,7 +27,9 @@ AudioSystem* AudioSource::System() const {
     return system_;
 }
 
-void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) { clip_ = std::move(clip); }
+void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
+    clip_ = std::move(clip);
+}
 
 void AudioSource::SetVolume(float volume) {
     volume_ = std::clamp(volume, 0.0f, 1.0f);

@@ -11,14 +11,14 @@ AudioSystem::AudioSystem(World& world, std::unique_ptr<AudioBackend> backend)
     : world_(world), backend_(backend ? std::move(backend) : CreateNullAudioBackend()) {
     AudioClip::RegisterResourceLoader();
     RegisterAudioComponents();
-    hookId_ = world_.AddPhaseHook(FramePhase::Input, [this] {
-        backend_->Advance(world_.Time().unscaledDeltaTime);
-    });
+    hookId_ = world_.AddPhaseHook(FramePhase::Input,
+                                  [this] { backend_->Advance(world_.Time().unscaledDeltaTime); });
 }
 
 AudioSystem::~AudioSystem() {
     world_.RemovePhaseHook(hookId_);
-    for (AudioSource* s : sources_) s->system_ = nullptr;
+    for (AudioSource* s : sources_)
+        s->system_ = nullptr;
 }
 
 AudioSystem& AudioSystem::Of(World& world) {
@@ -39,6 +39,8 @@ void AudioSystem::Register(AudioSource* source) {
     }
 }
 
-void AudioSystem::Unregister(AudioSource* source) { std::erase(sources_, source); }
+void AudioSystem::Unregister(AudioSource* source) {
+    std::erase(sources_, source);
+}
 
 }  // namespace engine

@@ -16,7 +16,8 @@ public:
     Voice Play(const std::shared_ptr<AudioClip>& clip, bool loop, float) override {
         if (!clip) return -1;
         size_t slot = 0;
-        while (slot < voices_.size() && voices_[slot].active) ++slot;
+        while (slot < voices_.size() && voices_[slot].active)
+            ++slot;
         if (slot == voices_.size()) voices_.push_back({});
         VoiceState& v = voices_[slot];
         v = VoiceState{clip->Length(), 0.0, loop, false, true, v.generation + 1};
@@ -69,6 +70,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<AudioBackend> CreateNullAudioBackend() { return std::make_unique<NullAudioBackend>(); }
+std::unique_ptr<AudioBackend> CreateNullAudioBackend() {
+    return std::make_unique<NullAudioBackend>();
+}
 
 }  // namespace engine

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-World& Component::GetWorld() const { return owner_->GetWorld(); }
+World& Component::GetWorld() const {
+    return owner_->GetWorld();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;

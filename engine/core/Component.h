@@ -78,7 +78,8 @@ private:
 template <class T>
 uint32_t DetectCallbacks() {
     uint32_t bits = 0;
-    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) bits |= kCallbackUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>)
+        bits |= kCallbackUpdate;
     if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
         bits |= kCallbackFixedUpdate;
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)

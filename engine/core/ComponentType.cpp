@@ -33,7 +33,8 @@ void ComponentType::RegisterName(ComponentType& type, std::string name) {
 
 std::vector<const ComponentType*> ComponentType::Registered() {
     std::vector<const ComponentType*> out;
-    for (const auto& [name, type] : Names()) out.push_back(type);
+    for (const auto& [name, type] : Names())
+        out.push_back(type);
     return out;
 }
 
@@ -54,6 +55,8 @@ std::string DemangledName(const char* mangled) {
     return out.substr(cut);
 }
 
-std::string DemangledName(const std::type_info& info) { return DemangledName(info.name()); }
+std::string DemangledName(const std::type_info& info) {
+    return DemangledName(info.name());
+}
 
 }  // namespace engine

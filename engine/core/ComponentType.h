@@ -5,7 +5,8 @@
 //
 // Every component type gets an entry the first time it is used (ComponentType::Of<T>()); types
 // that appear in files are registered by name with their fields:
-//   engine::RegisterComponent<Mover>("Mover").Field("speed", &Mover::speed).Field("target", &Mover::target);
+//   engine::RegisterComponent<Mover>("Mover").Field("speed", &Mover::speed).Field("target",
+//   &Mover::target);
 
 #include <cstdint>
 #include <functional>
@@ -32,9 +33,9 @@ class ComponentType {
 public:
     std::string name;
     uint32_t callbacks = 0;
-    std::function<std::unique_ptr<Component>()> create;                   // empty: not creatable
-    std::function<std::unique_ptr<Component>(const Component&)> clone;    // empty: not copyable
-    std::function<bool(const Component&)> isInstance;                     // dynamic type test
+    std::function<std::unique_ptr<Component>()> create;                 // empty: not creatable
+    std::function<std::unique_ptr<Component>(const Component&)> clone;  // empty: not copyable
+    std::function<bool(const Component&)> isInstance;                   // dynamic type test
     std::vector<FieldInfo> fields;
 
     const FieldInfo* FindField(std::string_view fieldName) const;

@@ -9,10 +9,12 @@ bool ParseFloats(std::string_view text, float* out, int minCount, int maxCount, 
     count = 0;
     size_t i = 0;
     while (i < text.size()) {
-        while (i < text.size() && (text[i] == ' ' || text[i] == ',' || text[i] == '\t')) ++i;
+        while (i < text.size() && (text[i] == ' ' || text[i] == ',' || text[i] == '\t'))
+            ++i;
         if (i >= text.size()) break;
         size_t j = i;
-        while (j < text.size() && text[j] != ' ' && text[j] != ',' && text[j] != '\t') ++j;
+        while (j < text.size() && text[j] != ' ' && text[j] != ',' && text[j] != '\t')
+            ++j;
         if (count >= maxCount) return false;
         if (!ParseNumber(text.substr(i, j - i), out[count])) return false;
         ++count;

@@ -29,7 +29,21 @@ namespace engine {
 class Component;
 class ComponentType;
 
-enum class FieldKind { Int, Float, Bool, String, Vec2, Vec3, Color, Enum, ObjectRef, ComponentRef, Asset, List, Other };
+enum class FieldKind {
+    Int,
+    Float,
+    Bool,
+    String,
+    Vec2,
+    Vec3,
+    Color,
+    Enum,
+    ObjectRef,
+    ComponentRef,
+    Asset,
+    List,
+    Other
+};
 
 // Maps object and component ids of an original tree to their copies.
 class RefRemap {
@@ -78,8 +92,10 @@ struct EnumNames;
 namespace detail {
 template <class T>
 bool ParseNumber(std::string_view text, T& out) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     T value{};
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -94,13 +110,17 @@ std::string FormatFloat(float v);
 template <>
 struct FieldCodec<int> {
     static constexpr FieldKind kind = FieldKind::Int;
-    static bool Parse(std::string_view t, int& v, FieldReadContext&) { return detail::ParseNumber(t, v); }
+    static bool Parse(std::string_view t, int& v, FieldReadContext&) {
+        return detail::ParseNumber(t, v);
+    }
     static std::string Format(int v) { return std::to_string(v); }
 };
 template <>
 struct FieldCodec<float> {
     static constexpr FieldKind kind = FieldKind::Float;
-    static bool Parse(std::string_view t, float& v, FieldReadContext&) { return detail::ParseNumber(t, v); }
+    static bool Parse(std::string_view t, float& v, FieldReadContext&) {
+        return detail::ParseNumber(t, v);
+    }
     static std::string Format(float v) { return detail::FormatFloat(v); }
 };
 template <>
@@ -116,7 +136,9 @@ struct FieldCodec<bool> {
 template <>
 struct FieldCodec<std::string> {
     static constexpr FieldKind kind = FieldKind::String;
-    static bool Parse(std::string_view t, std::string& v, FieldReadContext&) { return v.assign(t), true; }
+    static bool Parse(std::string_view t, std::string& v, FieldReadContext&) {
+        return v.assign(t), true;
+    }
     static std::string Format(const std::string& v) { return v; }
 };
 template <>
@@ -211,8 +233,9 @@ struct FieldCodec<std::vector<X>> {
         return out;
     }
     static void Remap(std::vector<X>& v, const RefRemap& map) {
-        if constexpr (requires(X& x) { FieldCodec<X>::Remap(x, map); }) {
-            for (X& x : v) FieldCodec<X>::Remap(x, map);
+        if constexpr (requires(X & x) { FieldCodec<X>::Remap(x, map); }) {
+            for (X& x : v)
+                FieldCodec<X>::Remap(x, map);
         }
     }
 };
@@ -239,12 +262,13 @@ FieldInfo MakeField(std::string name, M T::*member) {
     if constexpr (requires(const std::vector<std::string>& items, M& m, FieldReadContext& ctx) {
                       Codec::ParseItems(items, m, ctx);
                   }) {
-        f.readItems = [member](Base& c, const std::vector<std::string>& items, FieldReadContext& ctx) {
+        f.readItems = [member](Base& c, const std::vector<std::string>& items,
+                               FieldReadContext& ctx) {
             return Codec::ParseItems(items, static_cast<T&>(c).*member, ctx);
         };
     }
     f.write = [member](const Base& c) { return Codec::Format(static_cast<const T&>(c).*member); };
-    if constexpr (requires(M& m, const RefRemap& map) { Codec::Remap(m, map); }) {
+    if constexpr (requires(M & m, const RefRemap& map) { Codec::Remap(m, map); }) {
         f.remap = [member](Base& c, const RefRemap& map) {
             Codec::Remap(static_cast<T&>(c).*member, map);
         };

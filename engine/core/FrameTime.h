@@ -7,16 +7,16 @@
 namespace engine {
 
 struct FrameTime {
-    double time = 0.0;          // game seconds since the world started (scaled)
-    double realTime = 0.0;      // real seconds since the world started
-    float deltaTime = 0.0f;     // game seconds of this frame; the fixed step inside FixedUpdate
+    double time = 0.0;       // game seconds since the world started (scaled)
+    double realTime = 0.0;   // real seconds since the world started
+    float deltaTime = 0.0f;  // game seconds of this frame; the fixed step inside FixedUpdate
     float unscaledDeltaTime = 0.0f;  // real seconds of this frame
     float timeScale = 1.0f;
-    float fixedDeltaTime = 0.02f;    // seconds of game time per physics step
+    float fixedDeltaTime = 0.02f;  // seconds of game time per physics step
     // A frame never advances game time by more than this, which caps the catch-up physics steps
     // (at most ceil(maximumDeltaTime / fixedDeltaTime) per frame) so a long frame cannot spiral.
     float maximumDeltaTime = 1.0f / 3.0f;
-    uint64_t frameCount = 0;    // frames started so far: during a frame, its 1-based number
+    uint64_t frameCount = 0;  // frames started so far: during a frame, its 1-based number
     bool inFixedStep = false;
 };
 

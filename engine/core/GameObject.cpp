@@ -10,7 +10,9 @@ GameObject::GameObject(World& world, std::string name) : world_(&world), name_(s
     id_ = ObjectTable().Add(this);
 }
 
-GameObject::~GameObject() { ObjectTable().Remove(id_); }
+GameObject::~GameObject() {
+    ObjectTable().Remove(id_);
+}
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
@@ -20,7 +22,8 @@ void GameObject::SetActive(bool active) {
 
 bool GameObject::IsPersistent() const {
     const GameObject* o = this;
-    while (o->parent_) o = o->parent_;
+    while (o->parent_)
+        o = o->parent_;
     return o->persistent_;
 }
 
@@ -31,11 +34,14 @@ bool GameObject::InTemplate() const {
     return false;
 }
 
-bool GameObject::IsTemplate() const { return InTemplate(); }
+bool GameObject::IsTemplate() const {
+    return InTemplate();
+}
 
 GameObject* GameObject::Root() {
     GameObject* o = this;
-    while (o->parent_) o = o->parent_;
+    while (o->parent_)
+        o = o->parent_;
     return o;
 }
 

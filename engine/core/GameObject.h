@@ -116,7 +116,8 @@ public:
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
         VisitSubtree(includeInactive, [&](const GameObject& o) {
-            for (T* t : o.GetComponents<T>()) out.push_back(t);
+            for (T* t : o.GetComponents<T>())
+                out.push_back(t);
             return true;
         });
         return out;
@@ -140,7 +141,8 @@ private:
     // Calls visit(object) over the subtree while it returns true.
     template <class F>
     bool VisitSubtree(bool includeInactive, F&& visit) const {
-        if (!includeInactive && !activeInHierarchy_ && !isTemplateRoot_ && !InTemplate()) return true;
+        if (!includeInactive && !activeInHierarchy_ && !isTemplateRoot_ && !InTemplate())
+            return true;
         if (!visit(*this)) return false;
         for (const GameObject* child : children_) {
             if (!includeInactive && !child->activeSelf_) continue;

@@ -24,9 +24,12 @@ Registry& GetRegistry() {
 
 const char* ToString(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
@@ -38,7 +41,8 @@ void Log::Write(LogLevel level, std::string_view text) {
         std::fprintf(stderr, "[%s] %.*s\n", ToString(level), static_cast<int>(text.size()),
                      text.data());
     }
-    for (auto& [id, sink] : r.sinks) sink(level, text);
+    for (auto& [id, sink] : r.sinks)
+        sink(level, text);
 }
 
 int Log::AddSink(Sink sink) {
@@ -55,7 +59,9 @@ void Log::RemoveSink(int id) {
     std::erase_if(r.sinks, [id](const auto& entry) { return entry.first == id; });
 }
 
-void Log::SetConsoleEnabled(bool enabled) { GetRegistry().console.store(enabled); }
+void Log::SetConsoleEnabled(bool enabled) {
+    GetRegistry().console.store(enabled);
+}
 
 struct LogCapture::State {
     mutable std::mutex mutex;
@@ -87,11 +93,10 @@ bool LogCapture::Contains(LogLevel level, std::string_view fragment) const {
 
 int LogCapture::Count(LogLevel level, std::string_view fragment) const {
     std::lock_guard lock(state_->mutex);
-    return static_cast<int>(std::count_if(state_->lines.begin(), state_->lines.end(),
-                                          [&](const LogLine& l) {
-                                              return l.level == level &&
-                                                     l.text.find(fragment) != std::string::npos;
-                                          }));
+    return static_cast<int>(
+        std::count_if(state_->lines.begin(), state_->lines.end(), [&](const LogLine& l) {
+            return l.level == level && l.text.find(fragment) != std::string::npos;
+        }));
 }
 
 void LogCapture::Clear() {

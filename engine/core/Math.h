@@ -49,7 +49,9 @@ struct Color {
     static constexpr Color Clear() { return {0, 0, 0, 0}; }
 };
 
-constexpr float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+constexpr float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 constexpr Vec3 Lerp(Vec3 a, Vec3 b, float t) {
     return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t), Lerp(a.z, b.z, t)};
 }
@@ -71,12 +73,8 @@ struct Affine2 {
     }
     Vec3 Apply(Vec3 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty, p.z + tz}; }
     Affine2 operator*(const Affine2& o) const {  // this after o
-        return {a * o.a + c * o.b,
-                b * o.a + d * o.b,
-                a * o.c + c * o.d,
-                b * o.c + d * o.d,
-                a * o.tx + c * o.ty + tx,
-                b * o.tx + d * o.ty + ty,
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty,
                 o.tz + tz};
     }
     Affine2 Inverse() const {

@@ -16,8 +16,12 @@ class Component;
 // The process-wide tables behind every handle (plain globals: resolving a handle is on hot paths).
 extern SlotTable<GameObject> gObjectTable;
 extern SlotTable<Component> gComponentTable;
-inline SlotTable<GameObject>& ObjectTable() { return gObjectTable; }
-inline SlotTable<Component>& ComponentTable() { return gComponentTable; }
+inline SlotTable<GameObject>& ObjectTable() {
+    return gObjectTable;
+}
+inline SlotTable<Component>& ComponentTable() {
+    return gComponentTable;
+}
 
 class ObjectRef {
 public:
@@ -49,8 +53,7 @@ public:
     Ref(std::nullptr_t) {}
     Ref(const T* component);  // NOLINT: implicit like a pointer
     template <class U>
-        requires std::is_base_of_v<T, U>
-    Ref(const Ref<U>& other) : id_(other.Id()) {}  // NOLINT
+    requires std::is_base_of_v<T, U> Ref(const Ref<U>& other) : id_(other.Id()) {}  // NOLINT
 
     T* Get() const { return static_cast<T*>(ComponentTable().Get(id_)); }
     T* operator->() const { return Get(); }

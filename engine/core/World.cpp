@@ -21,18 +21,22 @@ World::World()
       scenes_(std::make_unique<SceneManager>(*this)) {
     previous_ = current_;
     current_ = this;
-    for (auto& list : lists_) list.reserve(1024);
+    for (auto& list : lists_)
+        list.reserve(1024);
 }
 
 World::~World() {
     tearingDown_ = true;
     // Objects first (their OnDestroy may still talk to services), then routines and tweens.
-    while (!roots_.empty()) DestroyNow(*roots_.back());
-    while (!templates_.empty()) DestroyNow(*templates_.back());
+    while (!roots_.empty())
+        DestroyNow(*roots_.back());
+    while (!templates_.empty())
+        DestroyNow(*templates_.back());
     routines_->StopAll();
     tweens_->KillAll();
     scenes_.reset();
-    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
+    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it)
+        services_.erase(*it);
     if (current_ == this) current_ = previous_;
 }
 
@@ -69,7 +73,9 @@ GameObject* World::CreateTemplateRoot(std::string name) {
     return object;
 }
 
-void World::AddRoot(GameObject& object) { roots_.push_back(&object); }
+void World::AddRoot(GameObject& object) {
+    roots_.push_back(&object);
+}
 
 void World::RemoveRoot(GameObject& object) {
     auto it = std::find(roots_.begin(), roots_.end(), &object);
@@ -109,8 +115,8 @@ void World::DestroySceneObjects() {
 // ---------------------------------------------------------------------------------------------
 
 void World::RefreshActive(GameObject& object) {
-    const bool parentActive = object.parent_ ? object.parent_->activeInHierarchy_
-                                             : !object.isTemplateRoot_;
+    const bool parentActive =
+        object.parent_ ? object.parent_->activeInHierarchy_ : !object.isTemplateRoot_;
     const bool should = object.activeSelf_ && parentActive && !object.isTemplateRoot_;
     if (should == object.activeInHierarchy_) return;
     if (should) {
@@ -230,7 +236,8 @@ void World::Dispatch() {
                 if constexpr (kList == kLateList) c->LateUpdate();
             }
         } catch (const std::exception& e) {
-            static constexpr const char* kNames[kListCount] = {"Update", "FixedUpdate", "LateUpdate"};
+            static constexpr const char* kNames[kListCount] = {"Update", "FixedUpdate",
+                                                               "LateUpdate"};
             Log::Error(std::string(kNames[kList]) + " failed: " + e.what());
             ++i;
         } catch (...) {
@@ -282,7 +289,8 @@ GameObject* World::CopyTree(const GameObject& original, GameObject* parent, RefR
         copy->components_.push_back(std::move(clone));
         remap.AddComponent(c->Id(), &raw);
     }
-    for (const GameObject* child : original.children_) CopyTree(*child, copy, remap, created);
+    for (const GameObject* child : original.children_)
+        CopyTree(*child, copy, remap, created);
     return copy;
 }
 
@@ -355,7 +363,8 @@ void World::DestroyNow(GameObject& object) {
     // OnDestroy of every awoken component, parents before children.
     std::vector<GameObject*> subtree{&object};
     for (size_t i = 0; i < subtree.size(); ++i) {
-        for (GameObject* child : subtree[i]->children_) subtree.push_back(child);
+        for (GameObject* child : subtree[i]->children_)
+            subtree.push_back(child);
     }
     for (GameObject* o : subtree) {
         for (size_t i = 0; i < o->components_.size(); ++i) {
@@ -380,7 +389,8 @@ void World::DestroyNow(GameObject& object) {
     }
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         GameObject* o = *it;
-        for (auto& c : o->components_) ComponentTable().Remove(c->id_);
+        for (auto& c : o->components_)
+            ComponentTable().Remove(c->id_);
         o->components_.clear();
         o->children_.clear();
         delete o;

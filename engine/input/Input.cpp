@@ -23,16 +23,24 @@ Input::Input(World& world)
     hookId_ = world_.AddPhaseHook(FramePhase::Input, [this] { BeginFrame(); });
 }
 
-Input::~Input() { world_.RemovePhaseHook(hookId_); }
+Input::~Input() {
+    world_.RemovePhaseHook(hookId_);
+}
 
 Input& Input::Of(World& world) {
     if (Input* input = world.GetService<Input>()) return *input;
     return world.AddService<Input>(world);
 }
 
-bool Input::GetKey(KeyCode key) const { return held_[Slot(key)] != 0; }
-bool Input::GetKeyDown(KeyCode key) const { return down_[Slot(key)] != 0; }
-bool Input::GetKeyUp(KeyCode key) const { return up_[Slot(key)] != 0; }
+bool Input::GetKey(KeyCode key) const {
+    return held_[Slot(key)] != 0;
+}
+bool Input::GetKeyDown(KeyCode key) const {
+    return down_[Slot(key)] != 0;
+}
+bool Input::GetKeyUp(KeyCode key) const {
+    return up_[Slot(key)] != 0;
+}
 bool Input::AnyKeyDown() const {
     return std::any_of(down_.begin() + 1, down_.end(), [](uint8_t v) { return v != 0; });
 }
@@ -40,9 +48,15 @@ bool Input::AnyKeyDown() const {
 static KeyCode ButtonKey(int button) {
     return static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + std::clamp(button, 0, 2));
 }
-bool Input::GetMouseButton(int button) const { return GetKey(ButtonKey(button)); }
-bool Input::GetMouseButtonDown(int button) const { return GetKeyDown(ButtonKey(button)); }
-bool Input::GetMouseButtonUp(int button) const { return GetKeyUp(ButtonKey(button)); }
+bool Input::GetMouseButton(int button) const {
+    return GetKey(ButtonKey(button));
+}
+bool Input::GetMouseButtonDown(int button) const {
+    return GetKeyDown(ButtonKey(button));
+}
+bool Input::GetMouseButtonUp(int button) const {
+    return GetKeyUp(ButtonKey(button));
+}
 
 float Input::GetAxisRaw(std::string_view axis) const {
     auto value = [this](KeyCode neg1, KeyCode neg2, KeyCode pos1, KeyCode pos2) {
@@ -51,8 +65,10 @@ float Input::GetAxisRaw(std::string_view axis) const {
         if (GetKey(neg1) || GetKey(neg2)) v -= 1.0f;
         return v;
     };
-    if (axis == "Horizontal") return value(KeyCode::A, KeyCode::LeftArrow, KeyCode::D, KeyCode::RightArrow);
-    if (axis == "Vertical") return value(KeyCode::S, KeyCode::DownArrow, KeyCode::W, KeyCode::UpArrow);
+    if (axis == "Horizontal")
+        return value(KeyCode::A, KeyCode::LeftArrow, KeyCode::D, KeyCode::RightArrow);
+    if (axis == "Vertical")
+        return value(KeyCode::S, KeyCode::DownArrow, KeyCode::W, KeyCode::UpArrow);
     return 0.0f;
 }
 
@@ -62,8 +78,12 @@ float Input::GetAxis(std::string_view axis) const {
     return 0.0f;
 }
 
-void Input::FeedKey(KeyCode key, bool down) { fed_.push_back({key, down}); }
-void Input::FeedPointerMove(Vec2 windowPixels) { pointer_ = windowPixels; }
+void Input::FeedKey(KeyCode key, bool down) {
+    fed_.push_back({key, down});
+}
+void Input::FeedPointerMove(Vec2 windowPixels) {
+    pointer_ = windowPixels;
+}
 void Input::FeedPointerButton(int button, bool down, Vec2 windowPixels) {
     pointer_ = windowPixels;
     FeedKey(ButtonKey(button), down);
@@ -87,9 +107,15 @@ void Input::FeedTouch(int64_t finger, TouchPhase phase, Vec2 windowPixels) {
             break;
     }
 }
-void Input::FeedScroll(Vec2 delta) { fedScroll_ = fedScroll_ + delta; }
-void Input::FeedText(std::string_view utf8) { fedText_.append(utf8); }
-void Input::FeedComposition(std::string_view utf8) { composition_.assign(utf8); }
+void Input::FeedScroll(Vec2 delta) {
+    fedScroll_ = fedScroll_ + delta;
+}
+void Input::FeedText(std::string_view utf8) {
+    fedText_.append(utf8);
+}
+void Input::FeedComposition(std::string_view utf8) {
+    composition_.assign(utf8);
+}
 
 void Input::BeginFrame() {
     std::fill(down_.begin(), down_.end(), 0);

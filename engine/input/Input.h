@@ -77,7 +77,7 @@ private:
     };
     std::vector<Event> fed_;
     std::vector<PointerButtonEvent> fedPointer_, pointerEvents_;
-    std::optional<int64_t> touchFinger_;  // the finger that drives the pointer while it is down
+    std::optional<int64_t> touchFinger_;     // the finger that drives the pointer while it is down
     std::vector<uint8_t> held_, down_, up_;  // indexed by key code value
     Vec2 pointer_;
     Vec2 scroll_, fedScroll_;

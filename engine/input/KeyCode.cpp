@@ -11,18 +11,33 @@ namespace {
 
 std::vector<std::pair<KeyCode, std::string>> BuildNames() {
     std::vector<std::pair<KeyCode, std::string>> names = {
-        {KeyCode::Backspace, "Backspace"}, {KeyCode::Tab, "Tab"},       {KeyCode::Return, "Return"},
-        {KeyCode::Escape, "Escape"},       {KeyCode::Space, "Space"},   {KeyCode::Delete, "Delete"},
-        {KeyCode::UpArrow, "UpArrow"},     {KeyCode::DownArrow, "DownArrow"},
-        {KeyCode::RightArrow, "RightArrow"}, {KeyCode::LeftArrow, "LeftArrow"},
-        {KeyCode::Insert, "Insert"},       {KeyCode::Home, "Home"},     {KeyCode::End, "End"},
-        {KeyCode::PageUp, "PageUp"},       {KeyCode::PageDown, "PageDown"},
-        {KeyCode::RightShift, "RightShift"}, {KeyCode::LeftShift, "LeftShift"},
-        {KeyCode::RightControl, "RightControl"}, {KeyCode::LeftControl, "LeftControl"},
-        {KeyCode::RightAlt, "RightAlt"},   {KeyCode::LeftAlt, "LeftAlt"},
-        {KeyCode::Mouse0, "Mouse0"},       {KeyCode::Mouse1, "Mouse1"}, {KeyCode::Mouse2, "Mouse2"},
+        {KeyCode::Backspace, "Backspace"},
+        {KeyCode::Tab, "Tab"},
+        {KeyCode::Return, "Return"},
+        {KeyCode::Escape, "Escape"},
+        {KeyCode::Space, "Space"},
+        {KeyCode::Delete, "Delete"},
+        {KeyCode::UpArrow, "UpArrow"},
+        {KeyCode::DownArrow, "DownArrow"},
+        {KeyCode::RightArrow, "RightArrow"},
+        {KeyCode::LeftArrow, "LeftArrow"},
+        {KeyCode::Insert, "Insert"},
+        {KeyCode::Home, "Home"},
+        {KeyCode::End, "End"},
+        {KeyCode::PageUp, "PageUp"},
+        {KeyCode::PageDown, "PageDown"},
+        {KeyCode::RightShift, "RightShift"},
+        {KeyCode::LeftShift, "LeftShift"},
+        {KeyCode::RightControl, "RightControl"},
+        {KeyCode::LeftControl, "LeftControl"},
+        {KeyCode::RightAlt, "RightAlt"},
+        {KeyCode::LeftAlt, "LeftAlt"},
+        {KeyCode::Mouse0, "Mouse0"},
+        {KeyCode::Mouse1, "Mouse1"},
+        {KeyCode::Mouse2, "Mouse2"},
     };
-    // Names are appended piecewise: "literal" + std::to_string() trips a false -Wrestrict in g++ 12.
+    // Names are appended piecewise: "literal" + std::to_string() trips a false -Wrestrict in
+    // g++ 12.
     for (int i = 0; i <= 9; ++i) {
         std::string name = "Alpha";
         name += static_cast<char>('0' + i);
@@ -52,7 +67,8 @@ const std::vector<std::pair<KeyCode, std::string>>& Names() {
 std::span<const KeyCode> AllKeyCodes() {
     static const std::vector<KeyCode> keys = [] {
         std::vector<KeyCode> out;
-        for (const auto& [key, name] : Names()) out.push_back(key);
+        for (const auto& [key, name] : Names())
+            out.push_back(key);
         return out;
     }();
     return keys;

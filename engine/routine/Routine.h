@@ -43,9 +43,9 @@ inline const RoutineClock* gRoutineClock = nullptr;
 // when that frame is about to be touched anyway.
 struct WaitRequest {
     WaitKind kind = WaitKind::None;
-    uint64_t frame = 0;    // earliest frame whose routine phase may resume it
-    double until = 0.0;    // game or real time at which a seconds wait is over
-    RoutineHandle routine; // the routine waited for
+    uint64_t frame = 0;     // earliest frame whose routine phase may resume it
+    double until = 0.0;     // game or real time at which a seconds wait is over
+    RoutineHandle routine;  // the routine waited for
 };
 
 class Routine {
@@ -99,7 +99,8 @@ struct WaitAwaiter {
         const RoutineClock& clock = *gRoutineClock;
         w.kind = kind;
         w.frame = kind == WaitKind::Routine ? clock.frame : clock.frame + 1;
-        w.until = kind == WaitKind::RealSeconds ? clock.realTime + seconds : clock.gameTime + seconds;
+        w.until =
+            kind == WaitKind::RealSeconds ? clock.realTime + seconds : clock.gameTime + seconds;
         w.routine = other;
     }
     void await_resume() const noexcept {}
@@ -107,7 +108,9 @@ struct WaitAwaiter {
 }  // namespace detail
 
 struct NextFrame {
-    detail::WaitAwaiter operator co_await() const noexcept { return {WaitKind::NextFrame, 0.0, {}}; }
+    detail::WaitAwaiter operator co_await() const noexcept {
+        return {WaitKind::NextFrame, 0.0, {}};
+    }
 };
 struct WaitSeconds {
     double seconds;

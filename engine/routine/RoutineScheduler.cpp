@@ -15,7 +15,9 @@ bool RoutineHandle::IsRunning() const {
     return world != nullptr && world->Routines().IsRunning(*this);
 }
 
-RoutineScheduler::~RoutineScheduler() { StopAll(); }
+RoutineScheduler::~RoutineScheduler() {
+    StopAll();
+}
 
 const RoutineScheduler::Entry* RoutineScheduler::Find(RoutineHandle handle) const {
     const SlotId id = handle.id;
@@ -24,7 +26,9 @@ const RoutineScheduler::Entry* RoutineScheduler::Find(RoutineHandle handle) cons
     return (e.active && e.generation == id.generation) ? &e : nullptr;
 }
 
-bool RoutineScheduler::IsRunning(RoutineHandle handle) const { return Find(handle) != nullptr; }
+bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
+    return Find(handle) != nullptr;
+}
 
 RoutineHandle RoutineScheduler::Start(Component& host, Routine routine, double gameTime,
                                       double realTime, uint64_t frame) {
@@ -64,10 +68,14 @@ bool RoutineScheduler::Ready(const WaitRequest& w, const RoutineClock& clock) co
     if (clock.frame < w.frame) return false;
     switch (w.kind) {
         case WaitKind::None:
-        case WaitKind::NextFrame: return true;
-        case WaitKind::GameSeconds: return clock.gameTime >= w.until;
-        case WaitKind::RealSeconds: return clock.realTime >= w.until;
-        case WaitKind::Routine: return !IsRunning(w.routine);
+        case WaitKind::NextFrame:
+            return true;
+        case WaitKind::GameSeconds:
+            return clock.gameTime >= w.until;
+        case WaitKind::RealSeconds:
+            return clock.realTime >= w.until;
+        case WaitKind::Routine:
+            return !IsRunning(w.routine);
     }
     return true;
 }

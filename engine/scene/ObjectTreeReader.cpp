@@ -24,7 +24,8 @@ public:
     void ReadObject(const pugi::xml_node& node, GameObject& parent, TreeReadResult& result,
                     bool topLevel) {
         current_ = node;
-        GameObject* object = world_.CreateObject(node.attribute("name").as_string("GameObject"), &parent);
+        GameObject* object =
+            world_.CreateObject(node.attribute("name").as_string("GameObject"), &parent);
         if (topLevel) result.roots.push_back(object);
         for (const pugi::xml_attribute& a : node.attributes()) {
             const std::string_view name = a.name();
@@ -94,13 +95,15 @@ public:
             if (name == "type") continue;
             if (name == "enabled") {
                 bool v = true;
-                if (!FieldCodec<bool>::Parse(a.value(), v, *this)) BadValue(node, "enabled", a.value());
+                if (!FieldCodec<bool>::Parse(a.value(), v, *this))
+                    BadValue(node, "enabled", a.value());
                 c->SetEnabled(v);
                 continue;
             }
             const FieldInfo* field = type->FindField(name);
             if (!field) {
-                Report(node, "component '" + typeName + "' has no field '" + std::string(name) + "'");
+                Report(node,
+                       "component '" + typeName + "' has no field '" + std::string(name) + "'");
                 continue;
             }
             if (!field->read(*c, a.value(), *this)) BadValue(node, name, a.value());
@@ -118,9 +121,11 @@ public:
                 continue;
             }
             std::vector<std::string> items;
-            for (const pugi::xml_node& item : child.children("item")) items.emplace_back(item.text().as_string());
+            for (const pugi::xml_node& item : child.children("item"))
+                items.emplace_back(item.text().as_string());
             current_ = child;
-            if (!field->readItems(*c, items, *this)) Report(child, "bad item in list '" + fieldName + "'");
+            if (!field->readItems(*c, items, *this))
+                Report(child, "bad item in list '" + fieldName + "'");
         }
     }
 
@@ -177,13 +182,16 @@ private:
     int LineOf(ptrdiff_t offset) const {
         if (offset < 0) return 0;
         const size_t end = std::min(static_cast<size_t>(offset), text_.size());
-        return 1 + static_cast<int>(std::count(text_.begin(), text_.begin() + static_cast<ptrdiff_t>(end), '\n'));
+        return 1 + static_cast<int>(std::count(text_.begin(),
+                                               text_.begin() + static_cast<ptrdiff_t>(end), '\n'));
     }
     void ReportAt(ptrdiff_t offset, const std::string& what) {
         ++errors;
         Log::Error(file_ + ":" + std::to_string(LineOf(offset)) + ": " + what);
     }
-    void Report(const pugi::xml_node& node, const std::string& what) { ReportAt(node.offset_debug(), what); }
+    void Report(const pugi::xml_node& node, const std::string& what) {
+        ReportAt(node.offset_debug(), what);
+    }
     void BadValue(const pugi::xml_node& node, std::string_view field, std::string_view value) {
         Report(node, "bad value '" + std::string(value) + "' for '" + std::string(field) + "'");
     }
@@ -233,8 +241,8 @@ TreeReadResult ObjectTreeReader::Read(World& world, std::string_view xmlText,
     return ReadNode(world, doc.document_element(), xmlText, fileName, holder, bundle);
 }
 
-TreeReadResult ObjectTreeReader::ReadFile(World& world, const std::string& path,
-                                          GameObject& holder, std::string_view bundle) {
+TreeReadResult ObjectTreeReader::ReadFile(World& world, const std::string& path, GameObject& holder,
+                                          std::string_view bundle) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         Log::Error(path + ": cannot be opened");

@@ -23,7 +23,7 @@ bool ReadWhole(const std::filesystem::path& path, std::string& out) {
 
 struct SceneManager::Pending {
     std::string name;
-    std::shared_ptr<SceneLoadOperation> operation;  // null for LoadScene
+    std::shared_ptr<SceneLoadOperation> operation;   // null for LoadScene
     std::future<std::pair<bool, std::string>> read;  // async: (read ok, text)
 };
 
@@ -105,7 +105,8 @@ bool SceneManager::Switch(const std::string& name, const std::string& givenText,
     GameObject* holder = world_.CreateTemplateRoot("SceneLoading");
     const TreeReadResult result = ObjectTreeReader::Read(world_, text, path.string(), *holder);
     // Move the new objects out of the holder into the scene; they wake here, in file order.
-    for (GameObject* root : result.roots) root->SetParent(nullptr, false);
+    for (GameObject* root : result.roots)
+        root->SetParent(nullptr, false);
     world_.DestroyImmediate(holder);
     active_ = name;
     for (size_t i = 0; i < listeners_.size(); ++i) {
@@ -131,7 +132,8 @@ void SceneManager::BeginFrame() {
         op.done_ = true;
         op.succeeded_ = ok;
         auto callbacks = std::move(op.callbacks_);
-        for (auto& cb : callbacks) World::Guarded("Scene load callback", cb);
+        for (auto& cb : callbacks)
+            World::Guarded("Scene load callback", cb);
     } else {
         Switch(p->name, {}, false);
     }

@@ -8,14 +8,22 @@ float Evaluate(Ease ease, float t) {
     constexpr float kPi = 3.14159265358979f;
     constexpr float kBack = 1.70158f;
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return t * (2.0f - t);
-        case Ease::InOutQuad: return t < 0.5f ? 2.0f * t * t : -1.0f + (4.0f - 2.0f * t) * t;
-        case Ease::InSine: return 1.0f - std::cos(t * kPi * 0.5f);
-        case Ease::OutSine: return std::sin(t * kPi * 0.5f);
-        case Ease::InOutSine: return -0.5f * (std::cos(kPi * t) - 1.0f);
-        case Ease::InCubic: return t * t * t;
+        case Ease::Linear:
+            return t;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return t * (2.0f - t);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2.0f * t * t : -1.0f + (4.0f - 2.0f * t) * t;
+        case Ease::InSine:
+            return 1.0f - std::cos(t * kPi * 0.5f);
+        case Ease::OutSine:
+            return std::sin(t * kPi * 0.5f);
+        case Ease::InOutSine:
+            return -0.5f * (std::cos(kPi * t) - 1.0f);
+        case Ease::InCubic:
+            return t * t * t;
         case Ease::OutCubic: {
             const float u = t - 1.0f;
             return u * u * u + 1.0f;
@@ -25,7 +33,8 @@ float Evaluate(Ease ease, float t) {
             const float u = 2.0f * t - 2.0f;
             return 0.5f * u * u * u + 1.0f;
         }
-        case Ease::InBack: return t * t * ((kBack + 1.0f) * t - kBack);
+        case Ease::InBack:
+            return t * t * ((kBack + 1.0f) * t - kBack);
         case Ease::OutBack: {
             const float u = t - 1.0f;
             return u * u * ((kBack + 1.0f) * u + kBack) + 1.0f;

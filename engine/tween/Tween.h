@@ -1,8 +1,8 @@
 #pragma once
 // Tween factories. Each returns a handle that configures the tween fluently:
-//   engine::tween::Move(obj, {2, 0, 0}, 0.5f).SetEase(engine::Ease::InOutSine).OnComplete([] {...});
-//   auto seq = engine::tween::NewSequence();
-//   seq.Append(engine::tween::Scale(obj, {1.2f, 1.2f, 1}, 0.2f)).AppendInterval(1).AppendCallback(f);
+//   engine::tween::Move(obj, {2, 0, 0}, 0.5f).SetEase(engine::Ease::InOutSine).OnComplete([]
+//   {...}); auto seq = engine::tween::NewSequence(); seq.Append(engine::tween::Scale(obj,
+//   {1.2f, 1.2f, 1}, 0.2f)).AppendInterval(1).AppendCallback(f);
 
 #include <functional>
 

@@ -68,7 +68,9 @@ struct TweenManager::Tween {
     bool hasOwner = false;
 };
 
-TweenManager::TweenManager() { running_.reserve(1024); }
+TweenManager::TweenManager() {
+    running_.reserve(1024);
+}
 TweenManager::~TweenManager() = default;
 
 TweenManager::Tween& TweenManager::At(uint32_t index) {
@@ -163,31 +165,48 @@ SlotId TweenManager::CreateSequence() {
 
 bool TweenManager::TargetAlive(const Tween& t) const {
     switch (t.kind) {
-        case TweenKind::Fade: return static_cast<bool>(t.component);
-        case TweenKind::Float: return !t.hasOwner || static_cast<bool>(t.object);
-        case TweenKind::Sequence: return true;
-        default: return static_cast<bool>(t.object);
+        case TweenKind::Fade:
+            return static_cast<bool>(t.component);
+        case TweenKind::Float:
+            return !t.hasOwner || static_cast<bool>(t.object);
+        case TweenKind::Sequence:
+            return true;
+        default:
+            return static_cast<bool>(t.object);
     }
 }
 
 void TweenManager::Capture(Tween& t, GameObject* o) {
     t.started = true;
     switch (t.kind) {
-        case TweenKind::Move: t.from = o->Position(); break;
+        case TweenKind::Move:
+            t.from = o->Position();
+            break;
         case TweenKind::LocalMove:
         case TweenKind::LocalMoveX:
         case TweenKind::LocalMoveY:
-        case TweenKind::LocalMoveZ: t.from = o->LocalPosition(); break;
-        case TweenKind::Scale: t.from = o->LocalScale(); break;
-        case TweenKind::Fade: t.from = {t.fade->Alpha(), 0, 0}; break;
-        default: break;
+        case TweenKind::LocalMoveZ:
+            t.from = o->LocalPosition();
+            break;
+        case TweenKind::Scale:
+            t.from = o->LocalScale();
+            break;
+        case TweenKind::Fade:
+            t.from = {t.fade->Alpha(), 0, 0};
+            break;
+        default:
+            break;
     }
 }
 
 void TweenManager::Apply(Tween& t, GameObject* o, float e) {
     switch (t.kind) {
-        case TweenKind::Move: o->SetPosition(Lerp(t.from, t.to, e)); break;
-        case TweenKind::LocalMove: o->SetLocalPosition(Lerp(t.from, t.to, e)); break;
+        case TweenKind::Move:
+            o->SetPosition(Lerp(t.from, t.to, e));
+            break;
+        case TweenKind::LocalMove:
+            o->SetLocalPosition(Lerp(t.from, t.to, e));
+            break;
         case TweenKind::LocalMoveX: {
             Vec3 p = o->LocalPosition();
             p.x = Lerp(t.from.x, t.to.x, e);
@@ -206,8 +225,12 @@ void TweenManager::Apply(Tween& t, GameObject* o, float e) {
             o->SetLocalPosition(p);
             break;
         }
-        case TweenKind::Scale: o->SetLocalScale(Lerp(t.from, t.to, e)); break;
-        case TweenKind::Fade: t.fade->SetAlpha(Lerp(t.from.x, t.to.x, e)); break;
+        case TweenKind::Scale:
+            o->SetLocalScale(Lerp(t.from, t.to, e));
+            break;
+        case TweenKind::Fade:
+            t.fade->SetAlpha(Lerp(t.from.x, t.to.x, e));
+            break;
         case TweenKind::Float:
             if (t.extras && t.extras->setter) {
                 try {
@@ -217,13 +240,15 @@ void TweenManager::Apply(Tween& t, GameObject* o, float e) {
                 }
             }
             break;
-        case TweenKind::Sequence: break;
+        case TweenKind::Sequence:
+            break;
     }
 }
 
 bool TweenManager::AdvanceTo(uint32_t index, float local) {
     Tween& t = At(index);
-    return t.kind == TweenKind::Sequence ? AdvanceSequence(index, local) : AdvanceLeaf(t, index, local);
+    return t.kind == TweenKind::Sequence ? AdvanceSequence(index, local)
+                                         : AdvanceLeaf(t, index, local);
 }
 
 bool TweenManager::AdvanceSequence(uint32_t index, float local) {

@@ -30,9 +30,9 @@ enum class TweenKind : uint8_t {
     LocalMoveX,  // one axis of the local position
     LocalMoveY,
     LocalMoveZ,
-    Scale,       // local scale
-    Fade,        // alpha of a Fadeable component
-    Float,       // a value handed to a setter
+    Scale,  // local scale
+    Fade,   // alpha of a Fadeable component
+    Float,  // a value handed to a setter
     Sequence,
 };
 

@@ -12,30 +12,28 @@ SunManager::SunManager() {
                                  Callback<int>(this, &SunManager::OnSelectStage));
     events.AddEventListener<int>(E_EventType::E_SUN_FLY_END,
                                  Callback<int>(this, &SunManager::OnSunFlyEnd));
-    events.AddEventListener<std::any>(E_EventType::E_PUT_PLANT_MAP,
-                                      Callback<std::any>(this, &SunManager::OnPutPlant));
+    events.AddEventListener<int>(E_EventType::E_PUT_PLANT_MAP,
+                                 Callback<int>(this, &SunManager::OnPutPlantMap));
 }
 
-void SunManager::OnSelectStage(int /*stageId*/) {
-    // The stage id travels with the event, but the current stage is StageManager's: it has
-    // already stored it (it was created, and so registered, first).
+void SunManager::OnSelectStage(int) {
+    // A missing stage row is logged by the lookup; the counter then keeps its value.
     if (auto stage = StageMapUtils::GetStageInfo()) totalSunNum = stage->defaultSun;
 }
 
-void SunManager::OnSunFlyEnd(int value) {
+void SunManager::OnSunFlyEnd(int sunNum) {
     const int old = totalSunNum;
-    totalSunNum = old + value;
-    EventCenter::Instance().EventTrigger<int>(E_EventType::E_SUN_NUM_UPDATE, old);
+    totalSunNum = old + sunNum;
+    EventCenter::Instance().EventTrigger(E_EventType::E_SUN_NUM_UPDATE, old);
 }
 
-void SunManager::OnPutPlant(const std::any& plantId) {
-    const int* id = std::any_cast<int>(&plantId);
-    if (id == nullptr) return;
-    auto plant = PlantUtils::GetPlantInfoById(*id);  // logs a missing id
-    if (!plant) return;
+void SunManager::OnPutPlantMap(int plantId) {
+    // A plant without a row cannot be priced: the lookup logs it and nothing is paid.
+    auto plant = PlantUtils::GetPlantInfoById(plantId);
+    if (plant == nullptr) return;
     const int old = totalSunNum;
     totalSunNum = old - plant->costSun;
-    EventCenter::Instance().EventTrigger<int>(E_EventType::E_SUN_NUM_UPDATE, old);
+    EventCenter::Instance().EventTrigger(E_EventType::E_SUN_NUM_UPDATE, old);
 }
 
 }  // namespace game

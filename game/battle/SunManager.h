@@ -1,13 +1,12 @@
 #pragma once
-// The player's sun during a battle. Listens for the whole run (registered in the constructor):
-//   E_SELECT_STAGE (int)  -> the total becomes the chosen stage's starting sun (defaultSun); the
-//                            stage entry creates StageManager first, so the new stage is current
-//   E_SUN_FLY_END (int)   -> a collected sun's value is added
-//   E_PUT_PLANT_MAP (any) -> the placed plant's cost is paid
-// After adding or paying it raises E_SUN_NUM_UPDATE with the total as it was before the change;
-// listeners read the new total from TotalSunNum(). No limit is enforced either way.
-
-#include <any>
+// The battle's sun counter. It starts at 0 and is reset to the chosen stage's defaultSun on every
+// E_SELECT_STAGE (read through StageManager's current stage, so StageManager must exist first:
+// the stage entry touches StageManager, then SunManager, then raises the event). Collected suns
+// (E_SUN_FLY_END, the sun's value) add to it and placed plants (E_PUT_PLANT_MAP, the plant id)
+// pay their costSun; both raise E_SUN_NUM_UPDATE with the value before the change, so listeners
+// read the new one from TotalSunNum. No bound is enforced either way.
+//
+//   if (SunManager::Instance().CheckSunEnough(plant->costSun)) ...
 
 #include "game/core/BaseManager.h"
 
@@ -24,8 +23,8 @@ private:
     SunManager();
 
     void OnSelectStage(int stageId);
-    void OnSunFlyEnd(int value);
-    void OnPutPlant(const std::any& plantId);
+    void OnSunFlyEnd(int sunNum);
+    void OnPutPlantMap(int plantId);
 
     int totalSunNum = 0;
 };

@@ -38,7 +38,8 @@ public:
     template <class Pred>
     bool StepUntil(Pred pred, double maxSeconds) {
         const auto limit = static_cast<long>(maxSeconds / frameSeconds_ + 0.5);
-        for (long i = 0; i < limit && !pred(); ++i) Step();
+        for (long i = 0; i < limit && !pred(); ++i)
+            Step();
         return pred();
     }
 

@@ -94,12 +94,13 @@ TEST_F(AudioTest, ClipsLoadFromTheSoundBundleBothWays) {
     EXPECT_GT(now->Length(), 0.05);
     std::shared_ptr<engine::AudioClip> later;
     int calls = 0;
-    assets.Load<engine::AudioClip>("audio/sound", "plant.ogg",
-                                   [&](std::shared_ptr<engine::AudioClip> c) {
-                                       later = std::move(c);
-                                       ++calls;
-                                   },
-                                   false);
+    assets.Load<engine::AudioClip>(
+        "audio/sound", "plant.ogg",
+        [&](std::shared_ptr<engine::AudioClip> c) {
+            later = std::move(c);
+            ++calls;
+        },
+        false);
     EXPECT_EQ(calls, 0) << "an asynchronous load completes in a later frame";
     h.Step();
     EXPECT_EQ(calls, 1);

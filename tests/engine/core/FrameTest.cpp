@@ -67,11 +67,11 @@ TEST(Frame, FixedStepsFollowGameTimeAndAreCappedAfterALongFrame) {
         int expectedSteps;
     };
     const Case cases[] = {
-        {0.02, 50, 1.0f, 50},   // one step a frame
-        {0.01, 50, 1.0f, 25},   // a step every other frame
-        {0.04, 10, 1.0f, 20},   // two steps a frame
-        {0.02, 50, 0.0f, 0},    // paused
-        {5.0, 1, 1.0f, 16},     // a 5 s hitch advances at most 1/3 s: 16 steps, no spiral
+        {0.02, 50, 1.0f, 50},  // one step a frame
+        {0.01, 50, 1.0f, 25},  // a step every other frame
+        {0.04, 10, 1.0f, 20},  // two steps a frame
+        {0.02, 50, 0.0f, 0},   // paused
+        {5.0, 1, 1.0f, 16},    // a 5 s hitch advances at most 1/3 s: 16 steps, no spiral
     };
     for (const Case& c : cases) {
         testing_support::Harness h(c.frame);
@@ -90,7 +90,7 @@ TEST(Frame, PhaseHooksAddedOrRemovedDuringAPassAreSafe) {
     w.AddPhaseHook(engine::FramePhase::Input, [&] {
         ++first;
         if (first == 1) {
-            w.RemovePhaseHook(secondId);  // removed before its turn in this pass: skipped
+            w.RemovePhaseHook(secondId);    // removed before its turn in this pass: skipped
             for (int i = 0; i < 64; ++i) {  // enough to move the hook list's storage
                 w.AddPhaseHook(engine::FramePhase::Input, [&] { ++added; });
             }

@@ -53,9 +53,9 @@ TEST_F(LifecycleTest, FullOrderOverTwoFramesAndDestruction) {
     h.World().Destroy(o);
     h.Step();
     const std::vector<std::string> expected = {
-        "r.Awake",       "r.OnEnable",   "r.Start",      "r.FixedUpdate", "r.Update",
-        "r.LateUpdate",  "r.FixedUpdate", "r.Update",    "r.LateUpdate",  "r.FixedUpdate",
-        "r.Update",      "r.LateUpdate", "r.OnDisable",  "r.OnDestroy"};
+        "r.Awake",      "r.OnEnable",    "r.Start",     "r.FixedUpdate", "r.Update",
+        "r.LateUpdate", "r.FixedUpdate", "r.Update",    "r.LateUpdate",  "r.FixedUpdate",
+        "r.Update",     "r.LateUpdate",  "r.OnDisable", "r.OnDestroy"};
     EXPECT_EQ(g_calls, expected);
 }
 
@@ -93,9 +93,9 @@ TEST_F(LifecycleTest, ObjectCreatedDuringUpdateStartsNextFrame) {
     h.Step();  // spawner starts and creates "late" during Update
     EXPECT_EQ(g_calls, (std::vector<std::string>{"late.Awake", "late.OnEnable"}));
     h.Step();
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"late.Awake", "late.OnEnable", "late.Start",
-                                                 "late.FixedUpdate", "late.Update",
-                                                 "late.LateUpdate"}));
+    EXPECT_EQ(g_calls,
+              (std::vector<std::string>{"late.Awake", "late.OnEnable", "late.Start",
+                                        "late.FixedUpdate", "late.Update", "late.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, DisabledComponentGetsNoFrameCallbacksAndStartsOnlyWhenEnabled) {

@@ -102,19 +102,22 @@ TEST_F(SceneTest, ReadsObjectsFieldsAndForwardReferences) {
 }
 
 TEST_F(SceneTest, ProblemsAreReportedWithFileAndLineAndTheRestLoads) {
-    Write("Bad", "<scene>\n"
-                 "  <object name=\"A\">\n"
-                 "    <component type=\"NoSuchType\"/>\n"
-                 "    <component type=\"TestWalker\" speed=\"fast\" wings=\"2\" goal=\"@nobody\"/>\n"
-                 "  </object>\n"
-                 "</scene>\n");
+    Write("Bad",
+          "<scene>\n"
+          "  <object name=\"A\">\n"
+          "    <component type=\"NoSuchType\"/>\n"
+          "    <component type=\"TestWalker\" speed=\"fast\" wings=\"2\" goal=\"@nobody\"/>\n"
+          "  </object>\n"
+          "</scene>\n");
     engine::LogCapture log;
     engine::Log::SetConsoleEnabled(false);
     h.World().Scenes().LoadSceneNow("Bad");
     engine::Log::SetConsoleEnabled(true);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Bad.xml:3: unknown component type 'NoSuchType'"));
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Error, "Bad.xml:3: unknown component type 'NoSuchType'"));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Bad.xml:4: bad value 'fast' for 'speed'"));
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Bad.xml:4: component 'TestWalker' has no field 'wings'"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                             "Bad.xml:4: component 'TestWalker' has no field 'wings'"));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "unknown object id in reference '@nobody'"));
     ASSERT_NE(h.World().FindObject("A"), nullptr);
     EXPECT_NE(h.World().FindObject("A")->GetComponent<Walker>(), nullptr);

@@ -51,11 +51,13 @@ TEST_F(TweenTest, DefaultEaseIsOutQuadAndStartIsReadAfterTheDelay) {
 TEST_F(TweenTest, SequenceRunsItemsInOrderWithIntervalsJoinsAndCallbacks) {
     std::vector<std::string> order;
     auto seq = engine::tween::NewSequence();
-    seq.Append(engine::tween::LocalMoveX(obj, 1.0f, 0.25f).OnComplete([&] { order.push_back("x"); }))
+    seq.Append(
+           engine::tween::LocalMoveX(obj, 1.0f, 0.25f).OnComplete([&] { order.push_back("x"); }))
         .Join(engine::tween::Scale(obj, 2.0f, 0.5f).OnComplete([&] { order.push_back("scale"); }))
         .AppendInterval(0.25f)
         .AppendCallback([&] { order.push_back("callback"); })
-        .Append(engine::tween::LocalMoveY(obj, 1.0f, 0.25f).OnComplete([&] { order.push_back("y"); }));
+        .Append(
+            engine::tween::LocalMoveY(obj, 1.0f, 0.25f).OnComplete([&] { order.push_back("y"); }));
     seq.OnComplete([&] { order.push_back("sequence"); });
     EXPECT_FLOAT_EQ(seq.Duration(), 1.0f);
     h.Step(3);
@@ -68,9 +70,10 @@ TEST_F(TweenTest, SequenceRunsItemsInOrderWithIntervalsJoinsAndCallbacks) {
 
 TEST_F(TweenTest, KillWithoutAndWithCompletion) {
     int completed = 0;
-    auto t = engine::tween::LocalMoveX(obj, 10.0f, 1.0f).SetEase(engine::Ease::Linear).OnComplete([&] {
-        ++completed;
-    });
+    auto t =
+        engine::tween::LocalMoveX(obj, 10.0f, 1.0f).SetEase(engine::Ease::Linear).OnComplete([&] {
+            ++completed;
+        });
     h.Step(2);
     t.Kill();
     const float where = obj->LocalPosition().x;
@@ -89,7 +92,8 @@ TEST_F(TweenTest, TargetDestroyedEndsSilentlyAndSequenceGoesOn) {
     auto* doomed = h.World().CreateObject("doomed");
     bool doomedCompleted = false, seqCompleted = false;
     auto seq = engine::tween::NewSequence();
-    seq.Append(engine::tween::Move(doomed, {1, 1, 0}, 0.5f).OnComplete([&] { doomedCompleted = true; }))
+    seq.Append(
+           engine::tween::Move(doomed, {1, 1, 0}, 0.5f).OnComplete([&] { doomedCompleted = true; }))
         .Join(engine::tween::Move(obj, {2, 0, 0}, 0.5f));
     seq.OnComplete([&] { seqCompleted = true; });
     h.Step(2);
@@ -104,7 +108,8 @@ TEST_F(TweenTest, FadeAndFloatAndRealTimeTweens) {
     auto* glow = obj->AddComponent<Glow>();
     float value = 0.0f;
     engine::tween::Fade(glow, 0.0f, 0.5f).SetEase(engine::Ease::InOutSine);
-    engine::tween::Float(0.0f, 8.0f, 0.5f, [&](float v) { value = v; }, obj)
+    engine::tween::Float(
+        0.0f, 8.0f, 0.5f, [&](float v) { value = v; }, obj)
         .SetEase(engine::Ease::Linear)
         .SetIgnoreTimeScale();
     h.World().SetTimeScale(0.0f);
