@@ -9,6 +9,7 @@
 #include "game/audio/RegisterAudio.h"
 #include "game/core/PoolObj.h"
 #include "game/resources/RegisterResources.h"
+#include "game/ui/RegisterUI.h"
 
 namespace game {
 namespace {
@@ -21,6 +22,7 @@ void RegisterGameTypes() {
     PoolObj::Register();
     RegisterAudio();
     RegisterResources();
+    RegisterUI();
 }
 }  // namespace
 

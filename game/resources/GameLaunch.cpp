@@ -5,6 +5,9 @@
 #include "game/audio/MusicMgr.h"
 #include "game/data/PlayerUtils.h"
 #include "game/data/SettingManager.h"
+#include "game/ui/BeginPanel.h"
+#include "game/ui/RenamePanel.h"
+#include "game/ui/UIMgr.h"
 
 namespace game {
 
@@ -36,11 +39,11 @@ void GameLaunch::Start() {
 }
 
 void GameLaunch::ShowBeginPanel() {
-    // The UI manager's step; see GameLaunch.h.
+    UIMgr::Instance().ShowPanel<BeginPanel>(E_UILayer::Bottom);
 }
 
 void GameLaunch::ShowRenamePanel() {
-    // The UI manager's step; see GameLaunch.h.
+    UIMgr::Instance().ShowPanel<RenamePanel>(E_UILayer::Middle);
 }
 
 }  // namespace game

@@ -1,0 +1,21 @@
+#include "game/ui/RegisterUI.h"
+
+#include "engine/ui/UISystem.h"
+#include "game/ui/BeginPanel.h"
+#include "game/ui/RenamePanel.h"
+#include "game/ui/StageItem.h"
+#include "game/ui/StagePanel.h"
+#include "game/ui/TipsPanel.h"
+
+namespace game {
+
+void RegisterUI() {
+    engine::RegisterUiComponents();
+    BeginPanel::Register();
+    RenamePanel::Register();
+    StagePanel::Register();
+    StageItem::Register();
+    TipsPanel::Register();
+}
+
+}  // namespace game
