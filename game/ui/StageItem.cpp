@@ -31,7 +31,11 @@ void StageItem::InitInfo(const StageInfo& stageInfo) {
     const engine::Ref<engine::Image> target = image;
     StageMapUtils::GetStageShowPlantIcon(stageId, [target](engine::Sprite icon) {
         // The entry may be gone by the time the icon arrives.
-        if (engine::Image* img = target.Get()) img->SetSprite(std::move(icon));
+        // The window stays empty (transparent) until then.
+        if (engine::Image* img = target.Get()) {
+            img->SetSprite(std::move(icon));
+            img->color.a = 1.0f;
+        }
     });
     if (engine::Button* button = btn.Get()) {
         const engine::Ref<StageItem> self(this);
