@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -78,7 +79,7 @@ std::shared_ptr<AudioClip> AudioClip::Silence(const std::string& name, double se
     if (!AudioDevice::EnsureDecoder() || Mix_QuerySpec(&freq, &format, &channels) == 0)
         return nullptr;
     const int frameBytes = channels * (SDL_AUDIO_BITSIZE(format) / 8);
-    const auto frames = static_cast<Uint32>(seconds * freq + 0.5);
+    const auto frames = static_cast<Uint32>(std::lround(seconds * freq));
     const Uint32 length = frames * static_cast<Uint32>(frameBytes);
     auto* buffer = static_cast<Uint8*>(SDL_calloc(1, length ? length : 1));
     Mix_Chunk* chunk = buffer ? Mix_QuickLoad_RAW(buffer, length) : nullptr;

@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -61,7 +62,7 @@ private:
         std::shared_ptr<AudioClip> clip;
     };
     static int ToMixer(float volume) {
-        return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
+        return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
     }
     void Grow(int count) {
         Mix_AllocateChannels(count);

@@ -117,7 +117,11 @@ public:
             const std::string fieldName = child.attribute("field").as_string();
             const FieldInfo* field = type->FindField(fieldName);
             if (!field || !field->readItems) {
-                Report(child, "component '" + typeName + "' has no list field '" + fieldName + "'");
+                std::string what = "component '" + typeName;
+                what += "' has no list field '";
+                what += fieldName;
+                what += "'";
+                Report(child, what);
                 continue;
             }
             std::vector<std::string> items;

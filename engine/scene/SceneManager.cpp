@@ -62,7 +62,7 @@ void SceneManager::LoadScene(std::string name) {
     pending_->name = std::move(name);
 }
 
-std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(std::string name) {
+std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(const std::string& name) {
     auto op = std::make_shared<SceneLoadOperation>();
     op->name_ = name;
     if (!IsValidSceneName(name)) {

@@ -43,7 +43,7 @@ public:
     ~SceneManager();
 
     void LoadScene(std::string name);
-    std::shared_ptr<SceneLoadOperation> LoadSceneAsync(std::string name);
+    std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& name);
     // Switches at once (program start-up, tests).
     bool LoadSceneNow(const std::string& name);
 

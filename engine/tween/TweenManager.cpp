@@ -384,7 +384,7 @@ void TweenManager::Update(float gameDelta, float realDelta) {
     }
 }
 
-void TweenManager::AddToSequence(SlotId sequence, SlotId tween, float at, bool advanceEnd) {
+void TweenManager::AddToSequence(SlotId sequence, SlotId tween, float at) {
     Tween* seq = Find(sequence);
     Tween* child = Find(tween);
     if (!seq || seq->kind != TweenKind::Sequence || !child || child == seq) return;
@@ -396,7 +396,7 @@ void TweenManager::AddToSequence(SlotId sequence, SlotId tween, float at, bool a
     const float end = at + child->delay + child->duration;
     x.items.push_back({at, tween, nullptr, false});
     x.lastStart = at;
-    x.end = advanceEnd ? std::max(x.end, end) : std::max(x.end, end);
+    x.end = std::max(x.end, end);  // a joined or inserted tween may outlast the timeline
 }
 
 // --- handles --------------------------------------------------------------------------------
@@ -442,21 +442,21 @@ bool TweenHandle::IsActive() const {
 
 Sequence& Sequence::Append(TweenHandle tween) {
     if (TweenManager* m = ManagerOf(id_)) {
-        if (auto* s = m->Find(id_)) m->AddToSequence(id_, tween.Id(), s->extras->end, true);
+        if (auto* s = m->Find(id_)) m->AddToSequence(id_, tween.Id(), s->extras->end);
     }
     return *this;
 }
 
 Sequence& Sequence::Join(TweenHandle tween) {
     if (TweenManager* m = ManagerOf(id_)) {
-        if (auto* s = m->Find(id_)) m->AddToSequence(id_, tween.Id(), s->extras->lastStart, false);
+        if (auto* s = m->Find(id_)) m->AddToSequence(id_, tween.Id(), s->extras->lastStart);
     }
     return *this;
 }
 
 Sequence& Sequence::Insert(float atSeconds, TweenHandle tween) {
     if (TweenManager* m = ManagerOf(id_)) {
-        if (m->Find(id_)) m->AddToSequence(id_, tween.Id(), std::max(0.0f, atSeconds), false);
+        if (m->Find(id_)) m->AddToSequence(id_, tween.Id(), std::max(0.0f, atSeconds));
     }
     return *this;
 }

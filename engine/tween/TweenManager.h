@@ -108,7 +108,7 @@ private:
     void Complete(uint32_t index);
     void Release(uint32_t index);
     void Kill(uint32_t index, bool complete);
-    void AddToSequence(SlotId sequence, SlotId tween, float at, bool advanceEnd);
+    void AddToSequence(SlotId sequence, SlotId tween, float at);
 
     static constexpr uint32_t kChunk = 256;
     std::vector<std::unique_ptr<Tween[]>> chunks_;
