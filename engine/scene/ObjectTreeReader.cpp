@@ -90,6 +90,17 @@ public:
             Report(node, "component type '" + typeName + "' cannot be created from a file");
             return;
         }
+        // Each field is read once: a field given again (as an attribute or a <list>) would
+        // replace a value whose "@id" references are still waiting to be resolved into it.
+        std::vector<const FieldInfo*> seen;
+        auto firstTime = [&](const FieldInfo* f, const pugi::xml_node& where) {
+            if (std::find(seen.begin(), seen.end(), f) == seen.end()) {
+                seen.push_back(f);
+                return true;
+            }
+            Report(where, "field '" + f->name + "' of '" + typeName + "' is given twice");
+            return false;
+        };
         for (const pugi::xml_attribute& a : node.attributes()) {
             const std::string_view name = a.name();
             if (name == "type") continue;
@@ -106,6 +117,7 @@ public:
                        "component '" + typeName + "' has no field '" + std::string(name) + "'");
                 continue;
             }
+            if (!firstTime(field, node)) continue;
             if (!field->read(*c, a.value(), *this)) BadValue(node, name, a.value());
         }
         for (const pugi::xml_node& child : node.children()) {
@@ -124,6 +136,7 @@ public:
                 Report(child, what);
                 continue;
             }
+            if (!firstTime(field, child)) continue;
             std::vector<std::string> items;
             for (const pugi::xml_node& item : child.children("item"))
                 items.emplace_back(item.text().as_string());

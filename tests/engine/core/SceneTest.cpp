@@ -27,6 +27,7 @@ public:
     Mood mood = Mood::Calm;
     engine::ObjectRef goal;
     std::vector<float> steps;
+    std::vector<engine::ObjectRef> route;
     int awakeCount = 0;
     void Awake() override { ++awakeCount; }
 };
@@ -51,7 +52,8 @@ const bool kRegistered = [] {
         .Field("tint", &Walker::tint)
         .Field("mood", &Walker::mood)
         .Field("goal", &Walker::goal)
-        .Field("steps", &Walker::steps);
+        .Field("steps", &Walker::steps)
+        .Field("route", &Walker::route);
     return true;
 }();
 
@@ -121,6 +123,31 @@ TEST_F(SceneTest, ProblemsAreReportedWithFileAndLineAndTheRestLoads) {
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "unknown object id in reference '@nobody'"));
     ASSERT_NE(h.World().FindObject("A"), nullptr);
     EXPECT_NE(h.World().FindObject("A")->GetComponent<Walker>(), nullptr);
+}
+
+TEST_F(SceneTest, AFieldGivenTwiceIsReportedAndReadOnce) {
+    // Found by fuzzing: a list read a second time replaced the storage that references of the
+    // first reading were still to be resolved into.
+    Write("Twice", R"(<scene>
+  <object name="A" id="a">
+    <component type="TestWalker" speed="2">
+      <list field="steps"><item>1</item></list>
+      <list field="steps"><item>5</item><item>6</item></list>
+      <list field="route"><item>@a</item></list>
+      <list field="route"><item>@a</item><item>@a</item><item>@a</item></list>
+    </component>
+  </object>
+</scene>)");
+    engine::LogCapture log;
+    engine::Log::SetConsoleEnabled(false);
+    h.World().Scenes().LoadSceneNow("Twice");
+    engine::Log::SetConsoleEnabled(true);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "field 'steps' of 'TestWalker' is given twice"));
+    auto* walker = h.World().FindObject("A")->GetComponent<Walker>();
+    ASSERT_NE(walker, nullptr);
+    EXPECT_EQ(walker->steps, (std::vector<float>{1.0f}));
+    ASSERT_EQ(walker->route.size(), 1u);
+    EXPECT_EQ(walker->route[0].Get(), &walker->Object());
 }
 
 TEST_F(SceneTest, SwitchHappensAtTheNextFrameAndKeepsPersistentObjects) {
