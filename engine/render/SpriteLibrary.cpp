@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
+#include <string_view>
 #include <fstream>
 #include <iterator>
 
@@ -27,8 +29,48 @@ bool EndsWith(std::string_view s, std::string_view suffix) {
     return true;
 }
 
+// The intrinsic size an SVG declares on its root element ("1920", "1920px", or the viewBox when
+// width and height are missing or relative). Rasterising the whole image only to learn its size
+// cost as much as drawing it (a full-screen backdrop takes a large share of start-up).
+bool ReadSvgSize(const std::vector<uint8_t>& bytes, int& w, int& h) {
+    pugi::xml_document doc;
+    if (!doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_default & ~pugi::parse_escapes)) {
+        return false;
+    }
+    const pugi::xml_node svg = doc.document_element();
+    if (std::string_view(svg.name()) != "svg") return false;
+    auto length = [](const char* text, float& out) {
+        char* end = nullptr;
+        const float v = std::strtof(text, &end);
+        if (end == text || v <= 0.0f) return false;
+        const std::string_view unit(end);
+        if (!unit.empty() && unit != "px") return false;  // %, em, mm...: let the rasteriser decide
+        out = v;
+        return true;
+    };
+    float fw = 0, fh = 0;
+    if (!length(svg.attribute("width").as_string(), fw) ||
+        !length(svg.attribute("height").as_string(), fh)) {
+        float box[4] = {0, 0, 0, 0};
+        const char* p = svg.attribute("viewBox").as_string();
+        for (float& v : box) {
+            char* end = nullptr;
+            v = std::strtof(p, &end);
+            if (end == p) return false;
+            p = end;
+            while (*p == ' ' || *p == ',') ++p;
+        }
+        fw = box[2];
+        fh = box[3];
+    }
+    w = static_cast<int>(fw + 0.999f);
+    h = static_cast<int>(fh + 0.999f);
+    return w > 0 && h > 0;
+}
+
 // Decodes just enough to learn the intrinsic size; false when the bytes are not an image.
 bool ReadSize(const std::vector<uint8_t>& bytes, SpriteFormat format, int& w, int& h) {
+    if (format == SpriteFormat::Svg && ReadSvgSize(bytes, w, h)) return true;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) return false;
     SDL_Surface* surface = format == SpriteFormat::Svg ? IMG_LoadSVG_RW(rw) : IMG_LoadPNG_RW(rw);
