@@ -6,6 +6,8 @@
 #include <thread>
 
 #include "engine/app/EngineTypes.h"
+#include "engine/assets/Assets.h"
+#include "engine/render/RasterCache.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -42,6 +44,7 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
     world_->SetUserDir(options_.userDir.empty() ? DefaultUserDir() : options_.userDir);
     std::error_code ec;
     std::filesystem::create_directories(world_->UserDir(), ec);
+    RasterCache::SetFolder(world_->UserDir() / "cache" / "raster");
     if (options_.seed) world_->Rng().Seed(*options_.seed);
     world_->SetTimeScale(options_.timeScale);
 }
@@ -111,7 +114,11 @@ int Application::Run(const std::function<void(World&)>& start) {
         for (const auto& m : modules_)
             presented = m->EndFrame(*world_) || presented;
         ++frame;
-        if (options_.quitAfterFirstFrame && presented && firstScreenReady_) {
+        // The first screen is the first presented frame with nothing left loading: a screen
+        // whose panels arrive by asynchronous loads counts once they are all there.
+        const Assets* assets = world_->GetService<Assets>();
+        const bool settled = assets == nullptr || assets->PendingCount() == 0;
+        if (options_.quitAfterFirstFrame && presented && settled) {
             std::printf("first frame: %.0f ms\n", SecondsSinceProcessStart() * 1000.0);
             std::fflush(stdout);
             break;

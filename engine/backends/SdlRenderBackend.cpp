@@ -3,9 +3,12 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/render/RasterCache.h"
 #include "engine/render/TextRenderer.h"
 
 namespace engine {
@@ -33,6 +36,18 @@ SDL_Texture* Upload(SDL_Renderer* renderer, SDL_Surface* surface) {
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     }
     return texture;
+}
+
+// An SVG at w×h: from the raster cache when an earlier run stored it, else rasterised (and
+// stored when large enough to be worth it).
+SDL_Surface* RasteriseSvg(const SpriteData& sprite, int w, int h) {
+    if (SDL_Surface* cached = RasterCache::Load(sprite.bytes, w, h)) return cached;
+    SDL_RWops* rw = SDL_RWFromConstMem(sprite.bytes.data(), static_cast<int>(sprite.bytes.size()));
+    if (!rw) return nullptr;
+    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_RWclose(rw);
+    RasterCache::Store(sprite.bytes, w, h, surface);
+    return surface;
 }
 
 }  // namespace
@@ -78,12 +93,70 @@ void SdlRenderBackend::Sweep() {
     }
 }
 
-SDL_Texture* SdlRenderBackend::SpriteTexture(const SpriteData& sprite, Vec2 rasterPixels) {
+SdlRenderBackend::SpriteKey SdlRenderBackend::KeyFor(const SpriteData& sprite,
+                                                     Vec2 rasterPixels) const {
     SpriteKey key{sprite.id, 0, 0};
     if (sprite.format == SpriteFormat::Svg) {
         key.w = std::clamp(static_cast<int>(std::ceil(rasterPixels.x - 0.01f)), 1, kMaxRasterSide);
         key.h = std::clamp(static_cast<int>(std::ceil(rasterPixels.y - 0.01f)), 1, kMaxRasterSide);
     }
+    return key;
+}
+
+void SdlRenderBackend::RasteriseMissing(const DrawList& list, float viewScale) {
+    struct Job {
+        SpriteKey key;
+        const SpriteData* sprite;
+        SDL_Surface* surface = nullptr;
+    };
+    std::vector<Job> jobs;
+    for (size_t i = 0; i < list.Size(); ++i) {
+        const DrawCommand& c = list[i];
+        if (c.kind != DrawCommand::Kind::Quad || !c.sprite) continue;
+        const SpriteData& sprite = *c.sprite.Data();
+        if (sprite.format != SpriteFormat::Svg) continue;
+        const SpriteKey key = KeyFor(sprite, c.rasterSize * viewScale);
+        if (sprites_.count(key) != 0) continue;
+        const bool queued = std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) {
+            return j.key.id == key.id && j.key.w == key.w && j.key.h == key.h;
+        });
+        if (!queued) jobs.push_back({key, &sprite});
+    }
+    if (jobs.size() < 2) return;  // one sprite: the draw loop rasterises it in place
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t j; (j = next.fetch_add(1)) < jobs.size();) {
+            jobs[j].surface = RasteriseSvg(*jobs[j].sprite, jobs[j].key.w, jobs[j].key.h);
+        }
+    };
+    const size_t threads =
+        std::min<size_t>(jobs.size(), std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> pool;
+    for (size_t t = 1; t < threads; ++t)
+        pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool)
+        t.join();
+    // Textures are made on this thread: the renderer belongs to it.
+    for (Job& job : jobs) {
+        Cached entry;
+        entry.lastUsed = frame_;
+        if (job.surface) {
+            entry.texture = Upload(renderer_, job.surface);
+            entry.w = job.surface->w;
+            entry.h = job.surface->h;
+            SDL_FreeSurface(job.surface);
+            ++rasterCount_;
+        }
+        if (!entry.texture) {
+            Log::Error("Sprite '" + job.sprite->name + "' could not be drawn: " + SDL_GetError());
+        }
+        sprites_.emplace(job.key, entry);
+    }
+}
+
+SDL_Texture* SdlRenderBackend::SpriteTexture(const SpriteData& sprite, Vec2 rasterPixels) {
+    const SpriteKey key = KeyFor(sprite, rasterPixels);
     auto it = sprites_.find(key);
     if (it != sprites_.end()) {
         it->second.lastUsed = frame_;
@@ -94,7 +167,7 @@ SDL_Texture* SdlRenderBackend::SpriteTexture(const SpriteData& sprite, Vec2 rast
     SDL_RWops* rw = SDL_RWFromConstMem(sprite.bytes.data(), static_cast<int>(sprite.bytes.size()));
     SDL_Surface* surface = nullptr;
     if (rw) {
-        surface = sprite.format == SpriteFormat::Svg ? IMG_LoadSizedSVG_RW(rw, key.w, key.h)
+        surface = sprite.format == SpriteFormat::Svg ? RasteriseSvg(sprite, key.w, key.h)
                                                      : IMG_LoadPNG_RW(rw);
         SDL_RWclose(rw);
     }
@@ -140,6 +213,7 @@ void SdlRenderBackend::Draw(const DrawList& list, const TargetView& view, TextRe
 
     clip_ = viewRect;
     SDL_RenderSetClipRect(renderer_, &clip_);
+    RasteriseMissing(list, view.scale);
     for (size_t i = 0; i < list.Size(); ++i) {
         const DrawCommand& c = list[i];
         SDL_Rect clip = viewRect;

@@ -64,6 +64,11 @@ private:
     };
 
     SDL_Texture* SpriteTexture(const SpriteData& sprite, Vec2 rasterPixels);
+    SpriteKey KeyFor(const SpriteData& sprite, Vec2 rasterPixels) const;
+    // Rasterises the sprites this frame needs and nobody has drawn at that size yet, several at
+    // a time on worker threads (an SVG rasterises in a pure function of its bytes and size), so
+    // a first screen of large vector art does not wait for them one after the other.
+    void RasteriseMissing(const DrawList& list, float viewScale);
     const Cached* TextTexture(const DrawCommand& c, int pixelSize, TextRenderer& text);
     void DrawQuad(const DrawCommand& c, const TargetView& view);
     void DrawText(const DrawCommand& c, const TargetView& view, TextRenderer& text);
