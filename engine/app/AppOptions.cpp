@@ -102,8 +102,8 @@ Options:
   --input FILE           play a script of timed input events (see README.md)
   --screenshot FILE      save the last frame as PNG before quitting
   --quit-after-first-frame
-                         print "first frame: N ms" (process start to first presented frame)
-                         and quit
+                         print "first frame: N ms" (process start to the first presented
+                         frame of the first screen, once nothing is loading) and quit
   --version              print the version and quit
   --help                 print this text and quit
 )";

@@ -32,12 +32,6 @@ public:
     // A module that failed at something the user asked for (say, saving --screenshot) sets a
     // non-zero exit code; Run() returns it.
     void SetExitCode(int code) { exitCode_ = code; }
-    // --quit-after-first-frame measures up to the first presented frame that shows the program's
-    // first screen. A program whose first screen appears some frames after start (panels loaded
-    // asynchronously) calls ExpectFirstScreenSignal() at start and FirstScreenReady() once it
-    // shows; without that the first presented frame counts.
-    void ExpectFirstScreenSignal() { firstScreenReady_ = false; }
-    void FirstScreenReady() { firstScreenReady_ = true; }
     const AppOptions& Options() const { return options_; }
     void AddModule(std::unique_ptr<AppModule> module);
 
@@ -51,7 +45,6 @@ private:
     std::unique_ptr<World> world_;
     std::vector<std::unique_ptr<AppModule>> modules_;
     int exitCode_ = 0;
-    bool firstScreenReady_ = true;
     bool shutDown_ = false;
     void ShutdownModules();
 };
