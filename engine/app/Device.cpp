@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "engine/app/Application.h"
+#include "engine/assets/AssetPath.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 
@@ -72,6 +73,10 @@ bool Device::OpenUrl(std::string_view url) {
         Log::Error("Web page address refused: '" + shown + "' (only http:// and https:// pages)");
         return false;
     }
+    return OpenChecked(address);
+}
+
+bool Device::OpenChecked(const std::string& address) {
     UrlOpener opener;
     {
         std::lock_guard lock(gOpenerMutex);
@@ -83,6 +88,39 @@ bool Device::OpenUrl(std::string_view url) {
         return true;
     }
     return SdlOpen(address);
+}
+
+std::string Device::FileUrl(const std::filesystem::path& file) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (const char ch : std::filesystem::absolute(file).lexically_normal().generic_string()) {
+        const auto c = static_cast<unsigned char>(ch);
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                           (c >= '0' && c <= '9') || c == '/' || c == '-' || c == '_' || c == '.' ||
+                           c == '~';
+        if (plain) {
+            url += ch;
+        } else {
+            url += '%';
+            url += kHex[c >> 4];
+            url += kHex[c & 0xF];
+        }
+    }
+    return url;
+}
+
+bool Device::OpenDataPage(std::string_view relativePath, std::string_view query) {
+    if (!AssetPath::IsSafe(relativePath)) {
+        Log::Error("Data page refused: '" + std::string(relativePath) +
+                   "' (it must be a path inside the data folder)");
+        return false;
+    }
+    std::string address = FileUrl(world_.DataDir() / std::string(relativePath));
+    if (!query.empty()) {
+        address += '?';
+        address += query;
+    }
+    return OpenChecked(address);
 }
 
 void Device::SetUrlOpener(UrlOpener opener) {

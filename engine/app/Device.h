@@ -8,6 +8,7 @@
 //   device.SetMultiTouchEnabled(false);
 
 #include <functional>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,12 @@ public:
     using UrlOpener = std::function<bool(const std::string&)>;
     static void SetUrlOpener(UrlOpener opener);
     static bool IsWebAddress(std::string_view url);
+    // Opens a page shipped in the data folder (a relative path inside it, e.g.
+    // "about/index.html", never one that leaves it) in the system browser as a file:// URL, with
+    // an optional query ("v=1.0"). Same opener and headless rule as OpenUrl.
+    bool OpenDataPage(std::string_view relativePath, std::string_view query = {});
+    // The file:// URL of a file, percent-encoded.
+    static std::string FileUrl(const std::filesystem::path& file);
 
     // Ends the main loop after the current frame.
     void Quit() { world_.RequestQuit(); }
@@ -59,6 +66,7 @@ public:
     void CollectMemory();
 
 private:
+    static bool OpenChecked(const std::string& address);
     World& world_;
     bool keepAwake_ = false;
     bool multiTouch_ = false;

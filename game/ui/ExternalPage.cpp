@@ -1,6 +1,5 @@
 #include "game/ui/ExternalPage.h"
 
-#include <SDL.h>
 #include <pugixml.hpp>
 
 #include <cstdio>
@@ -35,22 +34,7 @@ std::string ConfiguredPage(const std::filesystem::path& dataDir) {
 }  // namespace
 
 std::string ExternalPage::FileUrl(const std::filesystem::path& file) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string url = "file://";
-    for (const char ch : std::filesystem::absolute(file).lexically_normal().generic_string()) {
-        const auto c = static_cast<unsigned char>(ch);
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                           (c >= '0' && c <= '9') || c == '/' || c == '-' || c == '_' || c == '.' ||
-                           c == '~';
-        if (plain) {
-            url += ch;
-        } else {
-            url += '%';
-            url += kHex[c >> 4];
-            url += kHex[c & 0xF];
-        }
-    }
-    return url;
+    return engine::Device::FileUrl(file);
 }
 
 std::string ExternalPage::Address(const std::filesystem::path& dataDir) {
@@ -68,18 +52,11 @@ std::string ExternalPage::Address(const std::filesystem::path& dataDir) {
 bool ExternalPage::Open() {
     engine::World* world = engine::World::Current();
     if (world == nullptr) return false;
-    const std::string address = Address(world->DataDir());
-    if (address.empty()) return false;
-    if (engine::Device::IsWebAddress(address)) return engine::Device::OpenUrl(address);
-    // The engine's OpenUrl takes web addresses only; a page of our own data folder goes to the
-    // browser through SDL in the same way (SDL starts the desktop's opener, not a shell).
-    engine::Log::Info("打开网页 " + address);
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return true;  // headless: logged, nothing to open
-    if (SDL_OpenURL(address.c_str()) != 0) {
-        engine::Log::Error(std::string("无法打开网页: ") + SDL_GetError());
-        return false;
-    }
-    return true;
+    const std::string page = ConfiguredPage(world->DataDir());
+    if (engine::Device::IsWebAddress(page)) return engine::Device::OpenUrl(page);
+    // A page of the data folder: the engine checks it stays inside and opens it by file URL,
+    // without a shell. The shipped page shows the version it is given in the address.
+    return engine::Device::Of(*world).OpenDataPage(page, "v=" + engine::Device::Version());
 }
 
 }  // namespace game

@@ -68,6 +68,24 @@ TEST_F(DeviceTest, OnlyWebAddressesAreOpened) {
     engine::Log::SetConsoleEnabled(true);
 }
 
+TEST_F(DeviceTest, DataPagesOpenByFileUrlOnlyInsideTheDataFolder) {
+    Device& device = Device::Of(h_.World());
+    EXPECT_TRUE(device.OpenDataPage("about/页 1.html", "v=1.0"));
+    ASSERT_EQ(opened_.size(), 1u);
+    const std::string expected =
+        Device::FileUrl(h_.World().DataDir() / "about" / "页 1.html") + "?v=1.0";
+    EXPECT_EQ(opened_[0], expected);
+    EXPECT_EQ(opened_[0].rfind("file://", 0), 0u);
+    EXPECT_NE(opened_[0].find("%20"), std::string::npos) << "spaces are percent-encoded";
+    engine::LogCapture log;
+    engine::Log::SetConsoleEnabled(false);
+    EXPECT_FALSE(device.OpenDataPage("../outside.html"));
+    EXPECT_FALSE(device.OpenDataPage("/etc/passwd"));
+    engine::Log::SetConsoleEnabled(true);
+    EXPECT_EQ(opened_.size(), 1u);
+    EXPECT_EQ(log.Count(LogLevel::Error, "Data page refused"), 2);
+}
+
 TEST_F(DeviceTest, QuitEndsTheLoop) {
     Device& device = Device::Of(h_.World());
     EXPECT_EQ(&Device::Of(h_.World()), &device);
