@@ -59,7 +59,7 @@ RoutineHandle RoutineScheduler::Start(Component& host, Routine routine, double g
     const RoutineClock clock{gameTime, realTime, frame};
     const RoutineClock* outer = detail::gRoutineClock;
     detail::gRoutineClock = &clock;
-    Step(index, clock);
+    Step(index);
     detail::gRoutineClock = outer;
     return handle;
 }
@@ -80,7 +80,7 @@ bool RoutineScheduler::Ready(const WaitRequest& w, const RoutineClock& clock) co
     return true;
 }
 
-bool RoutineScheduler::Step(uint32_t index, const RoutineClock& clock) {
+bool RoutineScheduler::Step(uint32_t index) {
     Routine::Handle coro = entries_[index].coro;
     entries_[index].resuming = true;
     coro.resume();  // may start or stop other routines: entries_ may grow, so re-index below
@@ -161,7 +161,7 @@ void RoutineScheduler::Resume(double gameTime, double realTime, uint64_t frame) 
         // re-entered), so the generation alone tells whether this routine still runs.
         if (e.generation != order_[k].generation) continue;
         if (!Ready(e.coro.promise().wait, clock)) continue;
-        Step(index, clock);
+        Step(index);
     }
     detail::gRoutineClock = outer;
     if (orderDirty_) {

@@ -46,8 +46,9 @@ private:
         bool stopRequested = false;
     };
 
-    // Resumes one entry (detail::gRoutineClock must point at `clock`); false when it has ended.
-    bool Step(uint32_t index, const RoutineClock& clock);
+    // Resumes one entry (detail::gRoutineClock must point at the pass's clock); false when it
+    // has ended.
+    bool Step(uint32_t index);
     void Finish(uint32_t index);
     void ReportFailure(uint32_t index);
     bool Ready(const WaitRequest& w, const RoutineClock& clock) const;
