@@ -3,7 +3,7 @@
 // shared resource. Fields of type Asset<T> are read from files through the bundle lookup:
 //
 //   engine::RegisterComponent<PlantSpot>("PlantSpot")
-//       .Field("icon", &PlantSpot::icon)          // Asset<Sprite>:          icon="icon:Sunflower"
+//       .Field("icon", &PlantSpot::icon)          // Asset<Sprite>:          icon="icon:SunDaisy"
 //       .Field("bullet", &PlantSpot::bullet);     // Asset<ObjectTemplate>:  bullet="Pea"
 //
 // The text forms are AssetAddress's ("bundle:name", "builtin:path", or a bare name in the file's

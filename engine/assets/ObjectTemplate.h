@@ -6,7 +6,7 @@
 // holds its shared_ptr, and its holder is destroyed with the last of them.
 //
 // A template file normally holds one top-level object (the prefab); Root() is the first one.
-// Asset references in the file ("icon:Sunflower", "Shooter") are resolved while it is read, in
+// Asset references in the file ("icon:SunDaisy", "Shooter") are resolved while it is read, in
 // the template's own bundle when they name none.
 
 #include <memory>

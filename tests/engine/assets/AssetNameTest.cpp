@@ -65,7 +65,7 @@ TEST(AssetAddressTest, ReadsBundleBuiltinAndBareForms) {
     };
     const Case cases[] = {
         {"prefab/plants:Shooter", "", true, "prefab/plants", "Shooter"},
-        {"icon:Sunflower", "prefab/ui", true, "icon", "Sunflower"},
+        {"icon:SunDaisy", "prefab/ui", true, "icon", "SunDaisy"},
         {"Shooter", "prefab/plants", true, "prefab/plants", "Shooter"},
         {"builtin:UI/Canvas", "", true, "builtin", "UI/Canvas"},
         {"UI/Canvas", "builtin", true, "builtin", "UI/Canvas"},
@@ -73,7 +73,7 @@ TEST(AssetAddressTest, ReadsBundleBuiltinAndBareForms) {
         {":Shooter", "x", false, "", ""},
         {"icon:", "x", false, "", ""},
         {"icon:../../etc/passwd", "", false, "", ""},
-        {"../icon:Sunflower", "", false, "", ""},
+        {"../icon:SunDaisy", "", false, "", ""},
         {"../escape", "icon", false, "", ""},
         {"a:b:c", "", false, "", ""},
         {"/abs:x", "", false, "", ""},

@@ -73,7 +73,7 @@ protected:
 TEST_F(SceneTest, ReadsObjectsFieldsAndForwardReferences) {
     Write("One", R"(<scene>
   <object name="Zombie" tag="Zombie" position="1 2 0" scale="2">
-    <component type="TestWalker" speed="0.5" lane="3" armoured="true" title="铁桶" offset="1 2 3"
+    <component type="TestWalker" speed="0.5" lane="3" armoured="true" title="锈甲" offset="1 2 3"
                tint="#ff000080" mood="Angry" goal="@house">
       <list field="steps"><item>1</item><item>2.5</item></list>
     </component>
@@ -92,7 +92,7 @@ TEST_F(SceneTest, ReadsObjectsFieldsAndForwardReferences) {
     EXPECT_FLOAT_EQ(walker->speed, 0.5f);
     EXPECT_EQ(walker->lane, 3);
     EXPECT_TRUE(walker->armoured);
-    EXPECT_EQ(walker->title, "铁桶");
+    EXPECT_EQ(walker->title, "锈甲");
     EXPECT_EQ(walker->offset, (engine::Vec3{1, 2, 3}));
     EXPECT_FLOAT_EQ(walker->tint.r, 1.0f);
     EXPECT_NEAR(walker->tint.a, 128.0f / 255.0f, 1e-6f);

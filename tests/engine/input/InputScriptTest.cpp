@@ -25,7 +25,7 @@ TEST(InputScript, ReadsEveryActionCommentsAndBlankLines) {
         "1 down 1 2\n"
         "2 up 3 4\n"
         "5 rtap 100 200\n"
-        "4 text 豌豆 # stays in the text\n",
+        "4 text 莓果 # stays in the text\n",
         "s.txt");
     EXPECT_EQ(script.Errors(), 0);
     const auto& e = script.Events();
@@ -40,7 +40,7 @@ TEST(InputScript, ReadsEveryActionCommentsAndBlankLines) {
     EXPECT_EQ(e[4].action, Action::Key);
     EXPECT_EQ(e[4].key, engine::KeyCode::Space);
     EXPECT_EQ(e[5].action, Action::Text);
-    EXPECT_EQ(e[5].text, "豌豆 # stays in the text");
+    EXPECT_EQ(e[5].text, "莓果 # stays in the text");
     EXPECT_EQ(e[6].action, Action::RightTap);
 }
 

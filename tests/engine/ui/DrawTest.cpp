@@ -116,7 +116,7 @@ TEST_F(DrawTest, LabelsBecomeTextRunsScaledAndStyled) {
 
 TEST_F(DrawTest, WrappedLabelsBreakAtTheWidth) {
     engine::Label* label = UIFactory::CreateLabel(
-        Layer("Middle"), "向日葵每隔一段时间产生阳光，阳光用来种植物。", "Des", {200, 400});
+        Layer("Middle"), "暖阳菊每隔一段时间产生阳光，阳光用来种植物。", "Des", {200, 400});
     label->fontSize = 30;
     const auto& lines = label->Layout();
     ASSERT_GT(lines.size(), 1u);

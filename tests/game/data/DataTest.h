@@ -47,7 +47,7 @@ inline std::string DefaultStages() {
 inline std::string DefaultZombies() {
     return Table("ZombieData", "zombieInfoList",
                  R"(    <ZombieInfo id="1" name="散步者" resName="Walker" atk="20" hp="200" />
-    <ZombieInfo id="2" name="铁桶头" resName="Bucket" atk="20" hp="650" />
+    <ZombieInfo id="2" name="锈甲兵" resName="RustArmor" atk="20" hp="650" />
     <ZombieInfo id="3" name="疾跑者" resName="Runner" atk="15" hp="150" />
 )");
 }
@@ -62,7 +62,7 @@ inline std::string DefaultWaves() {
 inline std::string DefaultPlants() {
     return Table(
         "PlantData", "plantInfoList",
-        R"(    <PlantInfo id="1" name="青豆射手" des="朝前方发射豆子" hp="300" costSun="100" quality="1" cd="7" icon="PeaShooter" prefab="PeaShooter" />
+        R"(    <PlantInfo id="1" name="吐莓藤" des="朝前方吐出莓果" hp="300" costSun="100" quality="1" cd="7" icon="BerrySpitter" prefab="BerrySpitter" />
     <PlantInfo id="2" name="晨光花" des="产出阳光" hp="300" costSun="50" cd="7" icon="SunBloom" prefab="SunBloom" />
     <PlantInfo id="3" name="石壳瓜" des="挡住僵尸" hp="4000" costSun="50" quality="2" cd="30" icon="StoneGourd" prefab="StoneGourd" />
     <PlantInfo id="4" name="四" hp="300" costSun="75" cd="7" icon="Four" prefab="Four" />

@@ -74,7 +74,7 @@ TEST_F(GameDataTest, ReadsEveryTableInFileOrderWithKeyedRowsShared) {
     EXPECT_EQ(data.plantDataDic.at(2)->quality, 0);
     EXPECT_EQ(data.plantData.plantInfoList.size(), 7u);
 
-    EXPECT_EQ(data.zombieDataDic.at(2)->resName, "Bucket");
+    EXPECT_EQ(data.zombieDataDic.at(2)->resName, "RustArmor");
     EXPECT_EQ(data.zombieDataDic.at(2)->atk, 20);
     EXPECT_EQ(data.zombieDataDic.at(2)->hp, 650);
 
