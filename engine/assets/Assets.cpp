@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/app/AppOptions.h"
@@ -448,6 +449,35 @@ void Assets::Prefetch(Request& r) {
     }
 }
 
+namespace {
+// The file a built-in resource `name` stands for (the name itself or the name with one of the
+// loader's extensions) in the resources folder, or nothing when there is none. Any thread.
+std::optional<ResourceFile> FindBuiltinFile(const ResourceLoader& loader, const std::string& name,
+                                            const std::filesystem::path& folder,
+                                            const std::string& shownFolder) {
+    std::vector<std::string> candidates;
+    if (loader.Accepts(name)) candidates.push_back(name);
+    for (const std::string& ext : loader.extensions)
+        candidates.push_back(name + ext);
+    for (const std::string& file : candidates) {
+        if (!DataFile::Exists(folder / file)) continue;
+        ResourceFile meta;
+        meta.bundle = std::string(AssetAddress::kBuiltin);
+        meta.name = file;
+        meta.path = folder / file;
+        meta.displayPath = shownFolder + "/" + file;
+        return meta;
+    }
+    return std::nullopt;
+}
+
+std::string BuiltinNotFound(const ResourceLoader& loader, const std::string& name,
+                            const std::string& shownFolder) {
+    return "Built-in resource '" + name + "' (" + loader.typeName + ") not found in " +
+           shownFolder + "/";
+}
+}  // namespace
+
 void Assets::LoadBuiltinAsync(std::type_index type, std::string_view path,
                               UntypedCallback callback) {
     Request r;
@@ -464,23 +494,12 @@ void Assets::LoadBuiltinAsync(std::type_index type, std::string_view path,
         r.job = promise->get_future().share();
         workers_->Submit([promise, loader = r.loader, name = r.name, folder = ResourcesFolder(),
                           shown = config_.resourcesFolder, stats = &stats_] {
-            LoadOutcome out;
-            std::vector<std::string> candidates;
-            if (loader->Accepts(name)) candidates.push_back(name);
-            for (const std::string& ext : loader->extensions)
-                candidates.push_back(name + ext);
-            for (const std::string& file : candidates) {
-                if (!DataFile::Exists(folder / file)) continue;
-                ResourceFile meta;
-                meta.bundle = std::string(AssetAddress::kBuiltin);
-                meta.name = file;
-                meta.path = folder / file;
-                meta.displayPath = shown + "/" + file;
-                promise->set_value(ReadAndPrepare<LoadOutcome>(*loader, std::move(meta), *stats));
+            if (auto meta = FindBuiltinFile(*loader, name, folder, shown)) {
+                promise->set_value(ReadAndPrepare<LoadOutcome>(*loader, std::move(*meta), *stats));
                 return;
             }
-            out.problem = "Built-in resource '" + name + "' (" + loader->typeName +
-                          ") not found in " + shown + "/";
+            LoadOutcome out;
+            out.problem = BuiltinNotFound(*loader, name, shown);
             promise->set_value(std::move(out));
         });
     }
@@ -493,25 +512,13 @@ std::shared_ptr<void> Assets::LoadBuiltinNow(std::type_index type, std::string_v
     if (!loader || !CheckNames(AssetAddress::kBuiltin, path, problem)) return nullptr;
     const std::string requested = Where(AssetAddress::kBuiltin, path);
     if (auto cached = Cached(requested, type)) return cached;
-    const std::filesystem::path folder = ResourcesFolder();
-    std::vector<std::string> candidates;
     const std::string name(path);
-    if (loader->Accepts(name)) candidates.push_back(name);
-    for (const std::string& ext : loader->extensions)
-        candidates.push_back(name + ext);
-    for (const std::string& file : candidates) {
-        if (!DataFile::Exists(folder / file)) continue;
-        ResourceFile meta;
-        meta.bundle = std::string(AssetAddress::kBuiltin);
-        meta.name = file;
-        meta.path = folder / file;
-        meta.displayPath = config_.resourcesFolder + "/" + file;
+    if (auto meta = FindBuiltinFile(*loader, name, ResourcesFolder(), config_.resourcesFolder)) {
         return FinishOutcome(*loader, type,
-                             ReadAndPrepare<LoadOutcome>(*loader, std::move(meta), stats_),
+                             ReadAndPrepare<LoadOutcome>(*loader, std::move(*meta), stats_),
                              requested, problem);
     }
-    Problem(problem, "Built-in resource '" + name + "' (" + loader->typeName + ") not found in " +
-                         config_.resourcesFolder + "/");
+    Problem(problem, BuiltinNotFound(*loader, name, config_.resourcesFolder));
     return nullptr;
 }
 
