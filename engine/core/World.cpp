@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -78,8 +79,9 @@ void World::AddRoot(GameObject& object) {
 }
 
 void World::RemoveRoot(GameObject& object) {
-    auto it = std::find(roots_.begin(), roots_.end(), &object);
-    if (it != roots_.end()) roots_.erase(it);
+    // From the back: teardown removes the newest roots first, and new objects die young.
+    auto it = std::find(roots_.rbegin(), roots_.rend(), &object);
+    if (it != roots_.rend()) roots_.erase(std::next(it).base());
 }
 
 void World::DontDestroyOnLoad(GameObject* object) {
@@ -101,12 +103,20 @@ GameObject* World::FindObject(std::string_view name) const {
 }
 
 void World::DestroySceneObjects() {
-    std::vector<GameObject*> doomed;
+    // Detach the doomed roots in one pass (not one search each: a scene may hold thousands).
+    // Handles, not pointers: one root's OnDestroy may destroy another.
+    std::vector<ObjectRef> doomed;
+    std::vector<GameObject*> kept;
     for (GameObject* root : roots_) {
-        if (!root->persistent_) doomed.push_back(root);
+        if (root->persistent_) {
+            kept.push_back(root);
+        } else {
+            doomed.emplace_back(root);
+        }
     }
-    for (GameObject* root : doomed) {
-        if (ObjectTable().IsValid(root->Id())) DestroyNow(*root);
+    roots_ = std::move(kept);
+    for (const ObjectRef& root : doomed) {
+        if (GameObject* o = root.Get()) DestroyNow(*o);
     }
 }
 

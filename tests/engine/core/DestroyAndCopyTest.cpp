@@ -86,6 +86,28 @@ TEST(Destroy, ReusedSlotDoesNotReviveOldHandle) {
     EXPECT_EQ(engine::ObjectRef(b).Get(), b);
 }
 
+// Takes another root object with it when destroyed.
+class Companion : public engine::Component {
+public:
+    engine::ObjectRef partner;
+    void OnDestroy() override {
+        if (engine::GameObject* p = partner.Get()) GetWorld().DestroyImmediate(p);
+    }
+};
+
+TEST(Destroy, SceneUnloadCopesWithRootsThatDestroyOtherRoots) {
+    testing_support::Harness h;
+    engine::World& w = h.World();
+    auto* a = w.CreateObject("a");
+    auto* b = w.CreateObject("b");
+    auto* keeper = w.CreateObject("keeper");
+    w.DontDestroyOnLoad(keeper);
+    a->AddComponent<Companion>()->partner = b;  // a goes first and takes b with it
+    b->AddComponent<Companion>()->partner = a;
+    w.DestroySceneObjects();
+    EXPECT_EQ(w.Roots(), (std::vector<engine::GameObject*>{keeper}));
+}
+
 TEST(Instantiate, DeepCopyRemapsInternalReferencesAndKeepsExternalOnes) {
     testing_support::Harness h;
     engine::World& w = h.World();
