@@ -167,6 +167,7 @@ private:
     bool persistent_ = false;
     bool isTemplateRoot_ = false;
     bool destroying_ = false;
+    bool dying_ = false;  // being destroyed right now (World::DestroyNow is under way)
 };
 
 template <class T>

@@ -369,13 +369,28 @@ void World::DestroyComponentNow(Component& c) {
 }
 
 void World::DestroyNow(GameObject& object) {
-    if (object.activeInHierarchy_) OnHierarchyDeactivated(object);
-    // OnDestroy of every awoken component, parents before children.
+    // An OnDestroy below may ask to destroy this object again (or an ancestor of it): the
+    // object is already on its way out, so such a request does nothing.
+    if (object.dying_) return;
     std::vector<GameObject*> subtree{&object};
     for (size_t i = 0; i < subtree.size(); ++i) {
-        for (GameObject* child : subtree[i]->children_)
+        subtree[i]->dying_ = true;
+        auto& children = subtree[i]->children_;
+        for (size_t k = 0; k < children.size();) {
+            GameObject* child = children[k];
+            if (child->dying_) {
+                // A descendant whose own destruction is under way (its OnDestroy destroyed us):
+                // let go of it, so that destruction finishes on an object we no longer own.
+                child->parent_ = nullptr;
+                children.erase(children.begin() + static_cast<ptrdiff_t>(k));
+                continue;
+            }
             subtree.push_back(child);
+            ++k;
+        }
     }
+    if (object.activeInHierarchy_) OnHierarchyDeactivated(object);
+    // OnDestroy of every awoken component, parents before children.
     for (GameObject* o : subtree) {
         for (size_t i = 0; i < o->components_.size(); ++i) {
             Component& c = *o->components_[i];

@@ -108,6 +108,21 @@ TEST(Destroy, SceneUnloadCopesWithRootsThatDestroyOtherRoots) {
     EXPECT_EQ(w.Roots(), (std::vector<engine::GameObject*>{keeper}));
 }
 
+TEST(Destroy, AChildDestroyingItsParentFromOnDestroy) {
+    testing_support::Harness h;
+    engine::World& w = h.World();
+    auto* parent = w.CreateObject("parent");
+    auto* child = w.CreateObject("child", parent);
+    auto* grandchild = w.CreateObject("grandchild", child);
+    child->AddComponent<Companion>()->partner = parent;
+    engine::ObjectRef rp = parent, rc = child, rg = grandchild;
+    w.DestroyImmediate(child);
+    EXPECT_FALSE(rp);
+    EXPECT_FALSE(rc);
+    EXPECT_FALSE(rg);
+    EXPECT_TRUE(w.Roots().empty());
+}
+
 TEST(Instantiate, DeepCopyRemapsInternalReferencesAndKeepsExternalOnes) {
     testing_support::Harness h;
     engine::World& w = h.World();
