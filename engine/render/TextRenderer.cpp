@@ -60,7 +60,16 @@ bool TextRenderer::HasFont() {
             Log::Error("Font '" + path.string() + "' not found: text will not be drawn");
             return false;
         }
-        fonts_->file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        // One read of the whole file (5 MB): a character-by-character copy showed at start-up.
+        in.seekg(0, std::ios::end);
+        const std::streamoff size = in.tellg();
+        in.seekg(0, std::ios::beg);
+        fonts_->file.resize(size > 0 ? static_cast<size_t>(size) : 0);
+        if (size <= 0 || !in.read(reinterpret_cast<char*>(fonts_->file.data()), size)) {
+            Log::Error("Font '" + path.string() + "' could not be read: text will not be drawn");
+            fonts_->file.clear();
+            return false;
+        }
         if (TTF_Init() != 0) {
             Log::Error(std::string("Fonts unavailable: ") + TTF_GetError());
             fonts_->file.clear();
