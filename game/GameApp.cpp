@@ -7,6 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "game/audio/RegisterAudio.h"
+#include "game/battle/RegisterBattle.h"
+#include "game/combat/RegisterCombat.h"
 #include "game/core/PoolObj.h"
 #include "game/resources/RegisterResources.h"
 #include "game/ui/RegisterUI.h"
@@ -21,6 +23,8 @@ constexpr const char* kDefaultScene = "LaunchScene";
 void RegisterGameTypes() {
     PoolObj::Register();
     RegisterAudio();
+    RegisterBattle();
+    RegisterCombat();
     RegisterResources();
     RegisterUI();
 }

@@ -1,5 +1,7 @@
 #include "game/battle/SunManager.h"
 
+#include <any>
+
 #include "game/core/EventCenter.h"
 #include "game/data/PlantUtils.h"
 #include "game/data/StageMapUtils.h"
@@ -12,8 +14,12 @@ SunManager::SunManager() {
                                  Callback<int>(this, &SunManager::OnSelectStage));
     events.AddEventListener<int>(E_EventType::E_SUN_FLY_END,
                                  Callback<int>(this, &SunManager::OnSunFlyEnd));
-    events.AddEventListener<int>(E_EventType::E_PUT_PLANT_MAP,
-                                 Callback<int>(this, &SunManager::OnPutPlantMap));
+    // The battle cards listen to E_PUT_PLANT_MAP as well, boxed ("any"): the bus keeps one
+    // payload kind per event, so the counter listens the same way.
+    events.AddEventListener<std::any>(E_EventType::E_PUT_PLANT_MAP,
+                                      Callback<std::any>([this](const std::any& plantId) {
+                                          OnPutPlantMap(std::any_cast<int>(plantId));
+                                      }));
 }
 
 void SunManager::OnSelectStage(int) {

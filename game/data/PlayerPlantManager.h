@@ -12,6 +12,7 @@
 
 #include <string_view>
 #include <vector>
+#include "game/battle/GameDef.h"
 
 #include "game/core/BaseManager.h"
 
@@ -19,8 +20,8 @@ namespace game {
 
 class PlayerPlantManager : public BaseManager<PlayerPlantManager> {
 public:
-    static constexpr std::string_view PlayerPlantsKey = "PlayerPlantsKey";
-    static constexpr std::string_view PlayerNormalPlantsID = "1_2_3";
+    static constexpr std::string_view PlayerPlantsKey = GameDef::PlayerPlantsKey;
+    static constexpr std::string_view PlayerNormalPlantsID = GameDef::PlayerNormalPlantsID;
 
     // The live list: readers iterate it directly.
     std::vector<int>& PlayerPlants() { return playerPlants; }

@@ -3,13 +3,15 @@
 
 #include <string>
 #include <string_view>
+#include "game/battle/GameDef.h"
 
 namespace game {
 
 class PlayerUtils {
 public:
-    static constexpr std::string_view PlayerNameKey = "PlayerNameKey";
-    static constexpr std::string_view PlayerLastSelectPlantsKey = "PlayerLastSelectPlantsKey";
+    static constexpr std::string_view PlayerNameKey = GameDef::PlayerNameKey;
+    static constexpr std::string_view PlayerLastSelectPlantsKey =
+        GameDef::PlayerLastSelectPlantsKey;
     static constexpr int MaxCardSlotNum = 8;  // the card bar never holds more
 
     // "" until the naming panel stored a name.

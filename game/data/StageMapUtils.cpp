@@ -1,6 +1,11 @@
 #include "game/data/StageMapUtils.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <string>
+
+#include "engine/core/World.h"
 
 #include "game/core/ILDebug.h"
 #include "game/data/GameDataMgr.h"
@@ -57,6 +62,49 @@ int StageMapUtils::GetPlayerStageId() {
 
 void StageMapUtils::SetPlayerStageId(int id) {
     PlayerPrefsUtils::SetUserData(PlayerStageIdKey, id);
+}
+
+// --- lawn geometry ---
+
+namespace {
+// floor(q) as a 32-bit int; what does not fit (NaN, the infinities, huge quotients) is INT_MIN,
+// the value the processor's own conversion gives, made explicit because the C++ conversion of an
+// out-of-range float is undefined.
+int FloorToInt(float q) {
+    const float f = std::floor(q);
+    if (!(f >= -2147483648.0f && f < 2147483648.0f)) return INT_MIN;
+    return static_cast<int>(f);
+}
+}  // namespace
+
+bool StageMapUtils::IsPointInMap(engine::Vec3 point) {
+    return point.x >= GRID_LEFT && point.x <= GRID_RIGTH && point.y >= GRID_BOTTOM &&
+           point.y <= GRID_TOP;
+}
+
+void StageMapUtils::GetRowAndCol(engine::Vec3 point, int& row, int& col) {
+    col = FloorToInt((point.x - GRID_LEFT) / GRID_WIDTH);
+    row = FloorToInt((GRID_TOP - point.y) / GRID_HEIGHT);
+    if (IsPointInMap(point)) {
+        // On the lawn every point has a cell of the grid: the right and bottom edges belong to the
+        // last column and row.
+        col = std::clamp(col, 0, COL_MAX - 1);
+        row = std::clamp(row, 0, ROW_MAX - 1);
+    }
+}
+
+engine::Vec3 StageMapUtils::SetPlantPos(int row, int col) {
+    const float x =
+        (GRID_LEFT + GameDef::plantCellOffsetSize.x) + GRID_WIDTH * static_cast<float>(col);
+    const float y =
+        (GRID_TOP - GameDef::plantCellOffsetSize.y) - GRID_HEIGHT * static_cast<float>(row);
+    return {x, y, 0.0f};
+}
+
+engine::Vec3 StageMapUtils::SetZombiePos(int row) {
+    engine::World* world = engine::World::Current();
+    const float r = world != nullptr ? world->Rng().Range(2.0f, 3.5f) : 2.0f;
+    return {GRID_RIGTH + r, 2.0f - GRID_HEIGHT * static_cast<float>(row), 0.0f};
 }
 
 }  // namespace game

@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include "engine/core/Math.h"
+#include "game/battle/GameDef.h"
 
 #include "game/core/SingletonRegistry.h"
 #include "game/data/PlantUtils.h"
@@ -30,7 +32,7 @@ public:
 
     // --- player stage ---
 
-    static constexpr std::string_view PlayerStageIdKey = "PlayerStageId";
+    static constexpr std::string_view PlayerStageIdKey = GameDef::PlayerStageIdKey;
 
     // Id of the highest stage passed, 0 for none (the settings store, "PlayerStageId"). With
     // SettingManager::unlockAllStage: the last stage of the table, and the store is not read.
@@ -42,8 +44,32 @@ public:
     static inline int MaxStageId = 0;
 
     // --- lawn geometry ---
-    // The battle field's grid (rows, columns, cell of a point, standing and entry points) joins
-    // here with the battle issues.
+    // The lawn: 5 rows × 9 columns of GameDef::cellSize (0.8 × 1.0) spanning x -4.5..2.7 and
+    // y 2.3..-2.7. Row 0 is the top row, column 0 the one at the house.
+
+    static constexpr int ROW_MAX = 5;
+    static constexpr int COL_MAX = 9;
+    static constexpr float GRID_LEFT = -4.5f;
+    static constexpr float GRID_RIGTH = 2.7f;
+    static constexpr float GRID_TOP = 2.3f;
+    static constexpr float GRID_BOTTOM = -2.7f;
+    static inline float GRID_WIDTH = GameDef::cellSize.x;
+    static inline float GRID_HEIGHT = GameDef::cellSize.y;
+
+    // Whether the point lies on the lawn, all four edges included; z is ignored.
+    static bool IsPointInMap(engine::Vec3 point);
+    // The cell containing the point: col = floor((x + 4.5) / 0.8), row = floor((2.3 - y) / 1.0)
+    // in single precision. Every point that passes IsPointInMap gets a cell of the 5 × 9 grid (the
+    // right and bottom edges, and points so close to them that rounding reaches one past, count as
+    // the last column or row). For points off the lawn the raw formula is returned (column -1 left
+    // of the lawn, say); a quotient that is not a finite 32-bit value gives INT_MIN.
+    static void GetRowAndCol(engine::Vec3 point, int& row, int& col);
+    // Where a plant of cell (row, col) stands: (-4.0 + 0.8 col, 1.9 - row, 0), 0.1 right of and
+    // above the cell's centre.
+    static engine::Vec3 SetPlantPos(int row, int col);
+    // A fresh entry point for a zombie of the row: x uniform in [4.7, 6.2] (the shared random
+    // generator), y = 2.0 - row, z = 0.
+    static engine::Vec3 SetZombiePos(int row);
 
 private:
     friend class StageMapUtilsTest;

@@ -45,11 +45,18 @@ TEST_F(SunManagerTest, CollectingAndPayingReportTheOldTotal) {
     game::EventCenter::Instance().EventTrigger<int>(game::E_EventType::E_SUN_FLY_END, 25);
     EXPECT_EQ(sun.TotalSunNum(), 75);
 
+    // The battle cards hear the same placement boxed, beside the counter.
+    std::vector<int> cardsHeard;
+    game::EventCenter::Instance().AddEventListener<std::any>(
+        game::E_EventType::E_PUT_PLANT_MAP, game::Callback<std::any>([&](const std::any& id) {
+            cardsHeard.push_back(std::any_cast<int>(id));
+        }));
     auto plant = game::PlantUtils::GetPlantInfoById(1);
     ASSERT_TRUE(plant);
     game::EventCenter::Instance().EventTrigger<int>(game::E_EventType::E_PUT_PLANT_MAP, 1);
     EXPECT_EQ(sun.TotalSunNum(), 75 - plant->costSun);
     EXPECT_EQ(updates, (std::vector<int>{0, 50, 75}));
+    EXPECT_EQ(cardsHeard, std::vector<int>{1});
 }
 
 TEST_F(SunManagerTest, ExactlyTheCostIsEnoughAndNoLimitIsEnforced) {

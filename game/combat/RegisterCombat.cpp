@@ -1,0 +1,11 @@
+#include "game/combat/RegisterCombat.h"
+
+#include "game/combat/BasePlant.h"
+
+namespace game {
+
+void RegisterCombat() {
+    BasePlant::Register();
+}
+
+}  // namespace game
