@@ -1,11 +1,12 @@
 #include "game/GameApp.h"
 
-#include <cstdio>
 #include <string>
 
 #include "engine/app/Application.h"
+#include "engine/app/CommandLine.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
+#include "game/GameOptions.h"
 #include "game/audio/RegisterAudio.h"
 #include "game/battle/RegisterBattle.h"
 #include "game/combat/RegisterCombat.h"
@@ -32,19 +33,13 @@ void RegisterGameTypes() {
 
 int RunLawnguard(int argc, char** argv) {
     engine::AppOptions options;
-    std::string error;
-    if (!engine::AppOptions::Parse(argc, argv, options, error)) {
-        std::fprintf(stderr, "lawnguard: %s\n", error.c_str());
-        return 2;
-    }
-    if (options.showHelp) {
-        std::fputs(engine::AppOptions::UsageText("lawnguard").c_str(), stdout);
-        return 0;
-    }
-    if (options.showVersion) {
-        std::printf("Lawnguard %s\n", engine::Application::Version().c_str());
-        return 0;
-    }
+    engine::CommandLine cli(options, {.program = "lawnguard",
+                                      .about = "Lawnguard: hold the lawn against waves of zombies.",
+                                      .version = "Lawnguard " + engine::Application::Version()});
+    GameOptions& gameOptions = GameOptions::Current();
+    gameOptions = GameOptions{};  // a run in the same process starts from the defaults
+    gameOptions.Declare(cli.Parser());
+    if (const auto status = cli.Parse(argc, argv)) return *status;
     RegisterGameTypes();
     engine::Application app(options);
     const std::string scene = options.scene.empty() ? kDefaultScene : options.scene;

@@ -1,10 +1,19 @@
 #pragma once
-// Command-line options of the program (`lawnguard --help` prints UsageText()).
+// The engine's command-line options (`lawnguard --help` lists them), read by CommandLine.h.
+//
+// Adding an engine option is one change here: a field below, and one line in Declare
+// (AppOptions.cpp) that names the option, binds it to the field, describes it for --help and
+// checks its value. Options of the game are declared by the game layer the same way, on the
+// same parser (CommandLine::Parser, game/GameOptions.h); the engine never knows them.
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+
+namespace CLI {
+class App;
+}
 
 namespace engine {
 
@@ -20,12 +29,17 @@ struct AppOptions {
     std::string inputScript;           // timed input events to play (see README)
     std::string screenshot;            // save the last frame as PNG before quitting
     bool quitAfterFirstFrame = false;  // print "first frame: N ms" and quit
-    bool showHelp = false;
-    bool showVersion = false;
 
-    // Parses argv; on failure returns false and sets `error`.
-    static bool Parse(int argc, char** argv, AppOptions& out, std::string& error);
-    static std::string UsageText(const std::string& program);
+    // The bounds a value must keep (finite, within them; anything else is refused as a bad
+    // option). A time scale beyond kMaxTimeScale or a frame shorter than kMinFixedDt is a typing
+    // slip, not a run anyone wants: the frame-advance cap would swallow the extra speed anyway.
+    static constexpr double kMaxTimeScale = 100.0;
+    static constexpr double kMinFixedDt = 0.0001;
+    static constexpr double kMaxFixedDt = 1.0;
+
+    // Declares the options on `cli`, each bound to its field of this object (which must outlive
+    // the parse), in the order --help lists them.
+    void Declare(CLI::App& cli);
 };
 
 }  // namespace engine
