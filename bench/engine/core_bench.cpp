@@ -123,7 +123,7 @@ void BM_TweenUpdate(benchmark::State& state) {
     }
     engine::TweenManager& tweens = world.Tweens();
     for (auto _ : state) {
-        tweens.Update(0.016f, 0.016f);
+        tweens.Update();
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kItems);

@@ -6,6 +6,12 @@
 
 namespace engine {
 
+// A moment of game or real time counts as reached when the clock is within this much of it (one
+// microsecond, far below any frame). Sums of frame times such as 1/60 s are not exact in binary,
+// so without it a wait, a delayed destruction, a tween or a physics step lasting a whole number
+// of frames would often end one frame late.
+inline constexpr double kTimeTolerance = 1e-6;
+
 struct FrameTime {
     double time = 0.0;       // game seconds since the world started (scaled)
     double realTime = 0.0;   // real seconds since the world started

@@ -18,7 +18,7 @@ namespace engine {
 
 World::World()
     : routines_(std::make_unique<RoutineScheduler>()),
-      tweens_(std::make_unique<TweenManager>()),
+      tweens_(std::make_unique<TweenManager>(time_)),
       scenes_(std::make_unique<SceneManager>(*this)) {
     previous_ = current_;
     current_ = this;
@@ -88,6 +88,19 @@ void World::DontDestroyOnLoad(GameObject* object) {
     if (object) object->Root()->persistent_ = true;
 }
 
+void World::MoveIntoScene(GameObject& holder) {
+    std::vector<GameObject*> moved;
+    moved.swap(holder.children_);
+    std::vector<GameObject*> waking;
+    for (GameObject* o : moved) {
+        o->parent_ = nullptr;
+        roots_.push_back(o);
+        if (o->activeSelf_ && !o->activeInHierarchy_) waking.push_back(o);
+    }
+    DestroyNow(holder);
+    ActivateTrees(waking);
+}
+
 GameObject* World::FindObject(std::string_view name) const {
     for (GameObject* root : roots_) {
         if (!root->ActiveInHierarchy()) continue;
@@ -136,45 +149,101 @@ void World::RefreshActive(GameObject& object) {
     }
 }
 
+// Activation and deactivation walk the subtree from a list of handles kept in wakeQueue_ (its
+// storage is reused, so pooled objects coming and going allocate nothing): first every object of
+// the subtree is marked, so the whole tree reads as active (or inactive) before the first
+// callback, then the components are called in tree order. A callback may destroy, re-parent,
+// deactivate or create anything; an object that is gone or no longer in the state the walk set
+// is skipped. Nested activations use the queue's tail and leave it as they found it.
 void World::OnHierarchyActivated(GameObject& object) {
-    object.activeInHierarchy_ = true;
-    // Index loops: a callback may add components or children while we walk.
-    for (size_t i = 0; i < object.components_.size(); ++i) {
-        if (!object.activeInHierarchy_) return;  // deactivated by one of its own callbacks
-        AwakeAndEnable(*object.components_[i]);
+    GameObject* const top = &object;
+    ActivateTrees(std::span<GameObject* const>(&top, 1));
+}
+
+void World::ActivateTrees(std::span<GameObject* const> tops) {
+    const size_t begin = wakeQueue_.size();
+    for (GameObject* top : tops)
+        CollectSubtree(*top, true);
+    const size_t end = wakeQueue_.size();
+    for (size_t i = begin; i < end; ++i) {
+        GameObject* o = ObjectTable().Get(wakeQueue_[i]);
+        if (o && o->activeInHierarchy_ && !o->dying_) WakeComponents(*o);
     }
-    for (size_t i = 0; i < object.children_.size(); ++i) {
-        if (!object.activeInHierarchy_) return;
-        GameObject& child = *object.children_[i];
-        if (child.activeSelf_ && !child.activeInHierarchy_) OnHierarchyActivated(child);
-    }
+    wakeQueue_.resize(begin);
 }
 
 void World::OnHierarchyDeactivated(GameObject& object) {
-    object.activeInHierarchy_ = false;
-    for (size_t i = 0; i < object.components_.size(); ++i) {
-        Component& c = *object.components_[i];
-        routines_->StopAllOf(c);
-        if (c.live_) {
-            ComponentStoppedLive(c);
-            Guarded("OnDisable", [&c] { c.OnDisable(); });
+    const size_t begin = wakeQueue_.size();
+    CollectSubtree(object, false);
+    const size_t end = wakeQueue_.size();
+    for (size_t i = begin; i < end; ++i) {
+        GameObject* o = ObjectTable().Get(wakeQueue_[i]);
+        if (o && !o->activeInHierarchy_) DisableComponents(*o);
+    }
+    wakeQueue_.resize(begin);
+}
+
+void World::CollectSubtree(GameObject& top, bool activating) {
+    // Depth-first in child order, without recursion (trees built in code may be deep). Only the
+    // objects whose state changes: an inactive child keeps its subtree inactive.
+    walkStack_.clear();
+    walkStack_.push_back(&top);
+    while (!walkStack_.empty()) {
+        GameObject* o = walkStack_.back();
+        walkStack_.pop_back();
+        o->activeInHierarchy_ = activating;
+        wakeQueue_.push_back(o->Id());
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) {
+            GameObject* child = *it;
+            const bool changes = activating ? child->activeSelf_ && !child->activeInHierarchy_
+                                            : child->activeInHierarchy_;
+            if (changes) walkStack_.push_back(child);
         }
     }
-    for (size_t i = 0; i < object.children_.size(); ++i) {
-        GameObject& child = *object.children_[i];
-        if (child.activeInHierarchy_) OnHierarchyDeactivated(child);
+}
+
+void World::WakeComponents(GameObject& object) {
+    const SlotId id = object.Id();
+    auto& list = object.components_;
+    for (size_t i = 0; i < list.size();) {
+        Component* c = list[i].get();
+        AwakeAndEnable(*c);
+        if (!ObjectTable().IsValid(id) || !object.activeInHierarchy_ || object.dying_) return;
+        // A callback that destroyed a component shifted the list: start again (components that
+        // are awake and enabled already are passed over).
+        i = (i < list.size() && list[i].get() == c) ? i + 1 : 0;
+    }
+}
+
+void World::DisableComponents(GameObject& object) {
+    const SlotId id = object.Id();
+    auto& list = object.components_;
+    for (size_t i = 0; i < list.size();) {
+        Component* c = list[i].get();
+        routines_->StopAllOf(*c);
+        if (c->live_) {
+            ComponentStoppedLive(*c);
+            Guarded("OnDisable", [c] { c->OnDisable(); });
+            if (!ObjectTable().IsValid(id) || object.activeInHierarchy_) return;
+        }
+        i = (i < list.size() && list[i].get() == c) ? i + 1 : 0;
     }
 }
 
 void World::AwakeAndEnable(Component& c) {
+    // The component may destroy itself (or its object) in either callback: look it up by handle
+    // after each before touching it again.
+    const SlotId id = c.id_;
     if (c.destroyed_) return;
     if (!c.awoken_) {
         c.awoken_ = true;
         Guarded("Awake", [&c] { c.Awake(); });
+        if (!ComponentTable().IsValid(id)) return;
     }
     if (c.destroyed_ || !c.enabled_ || c.live_ || !c.owner_->activeInHierarchy_) return;
     ComponentBecameLive(c);
     Guarded("OnEnable", [&c] { c.OnEnable(); });
+    if (!ComponentTable().IsValid(id) || c.destroyed_) return;
     if (!c.started_) pendingStarts_.emplace_back(&c);
 }
 
@@ -425,7 +494,7 @@ void World::DestroyNow(GameObject& object) {
 void World::FlushDestroys() {
     if (!delayedDestroys_.empty()) {
         for (size_t i = 0; i < delayedDestroys_.size();) {
-            if (delayedDestroys_[i].at <= time_.time) {
+            if (delayedDestroys_[i].at <= time_.time + kTimeTolerance) {
                 if (GameObject* o = delayedDestroys_[i].object.Get()) Destroy(o);
                 delayedDestroys_[i] = delayedDestroys_.back();
                 delayedDestroys_.pop_back();
@@ -500,7 +569,7 @@ void World::Step(double realDeltaSeconds) {
     // Fixed steps; the tolerance keeps a frame of exactly one step from rounding to zero or two.
     fixedAccumulator_ += scaled;
     const double step = time_.fixedDeltaTime;
-    while (step > 0.0 && fixedAccumulator_ >= step - 1e-9) {
+    while (step > 0.0 && fixedAccumulator_ >= step - kTimeTolerance) {
         fixedAccumulator_ -= step;
         time_.inFixedStep = true;
         time_.deltaTime = time_.fixedDeltaTime;
@@ -514,7 +583,7 @@ void World::Step(double realDeltaSeconds) {
 
     Dispatch<kUpdateList>();
     routines_->Resume(time_.time, time_.realTime, time_.frameCount);
-    tweens_->Update(static_cast<float>(scaled), static_cast<float>(realDeltaSeconds));
+    tweens_->Update();
     RunPhase(FramePhase::Animation);
     Dispatch<kLateList>();
     FlushDestroys();

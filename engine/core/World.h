@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -70,6 +71,10 @@ public:
     void Destroy(Component* component);
     void DestroyImmediate(Component* component);
     void DontDestroyOnLoad(GameObject* object);
+    // Makes the children of `holder` (a template root that a scene file was read into) roots of
+    // the scene, destroys the emptied holder, then wakes the moved trees as one: every object is
+    // in place and reads as active before the first component wakes, in file order.
+    void MoveIntoScene(GameObject& holder);
 
     // Root objects of the scene and the persistent ones, in creation order (templates excluded).
     const std::vector<GameObject*>& Roots() const { return roots_; }
@@ -140,6 +145,10 @@ private:
     void Register(GameObject& object);
     void OnHierarchyActivated(GameObject& object);    // subtree became active in hierarchy
     void OnHierarchyDeactivated(GameObject& object);  // subtree stopped being active
+    void ActivateTrees(std::span<GameObject* const> tops);
+    void CollectSubtree(GameObject& top, bool activating);
+    void WakeComponents(GameObject& object);
+    void DisableComponents(GameObject& object);
     void RefreshActive(GameObject& object);
     void ComponentBecameLive(Component& c);
     void ComponentStoppedLive(Component& c);
@@ -162,6 +171,8 @@ private:
 
     std::vector<GameObject*> roots_;
     std::vector<GameObject*> templates_;
+    std::vector<SlotId> wakeQueue_;       // objects being (de)activated, see OnHierarchyActivated
+    std::vector<GameObject*> walkStack_;  // scratch of CollectSubtree
     std::vector<Component*> lists_[kListCount];
     bool listDirty_[kListCount] = {};
     std::vector<Ref<Component>> pendingStarts_;

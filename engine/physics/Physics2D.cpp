@@ -189,12 +189,15 @@ void Physics2D::Dispatch() {
     for (size_t i = 0; i < events_.size(); ++i) {
         const Event e = events_[i];  // a copy: callbacks may queue more events
         if (e.begin) {
-            for (int s = 0; s < 2; ++s) {
-                Contact* c = contacts_.Find(e.key);
-                if (c == nullptr || c->trigger != e.trigger) break;  // ended by a callback
-                c->announced |= static_cast<uint8_t>(1u << s);
-                Deliver(e, s);
-            }
+            // A contact ended by a callback before its begin went out is dropped unheard. Once
+            // its begin goes out, both sides hear it, whatever the first handler does (a bullet
+            // switching itself off in its begin still hits): the end, if one was caused, is
+            // queued behind and reaches both as well.
+            Contact* c = contacts_.Find(e.key);
+            if (c == nullptr || c->trigger != e.trigger) continue;
+            c->announced = 3;
+            Deliver(e, 0);
+            Deliver(e, 1);
         } else {
             for (int s = 0; s < 2; ++s) {
                 if (e.announced & (1u << s)) Deliver(e, s);

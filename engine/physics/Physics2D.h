@@ -7,11 +7,13 @@
 // first the ends (including those caused since the last step by colliders that were disabled,
 // deactivated or destroyed), then the begins, each list in a stable order (by collider).
 //
-// Changes made by a callback take effect at once but are never reported from inside it: a
-// collider switched off in a callback ends its contacts (that end comes after the current
-// callback, in the same step), and a contact whose begin was still to come is then dropped
-// without a begin or an end. So each component hears one begin and one end per contact, or
-// neither. Two colliders on the same object never contact each other.
+// A begin goes to both sides, one after the other, whatever the first side's handlers do. Changes
+// made by a callback take effect at once but are never reported from inside it: a collider
+// switched off in a callback ends its contacts, and that end comes after the current event, in
+// the same step (so a bullet that switches itself off in its begin still reaches the zombie's
+// begin, and both then hear the end). A contact whose begin had not gone out yet when a callback
+// ended it is dropped without a begin or an end. So each component hears one begin and one end
+// per contact, or neither. Two colliders on the same object never contact each other.
 
 #include <cstdint>
 #include <string>

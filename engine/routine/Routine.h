@@ -13,7 +13,9 @@
 //   RoutineHandle h = component->StartRoutine(Blink(sprite));
 //
 // A routine runs at once up to its first wait, then resumes in the routine phase of the frame
-// (after Update, before tweens). Arguments are copied into the coroutine frame; do not capture
+// (after Update, before tweens). A wait of s seconds lasts at least s from the moment it began and
+// ends in the first routine phase whose clock has reached that moment plus s (within
+// kTimeTolerance, engine/core/FrameTime.h): 0.1 s at 60 fps is exactly 6 frames. Arguments are copied into the coroutine frame; do not capture
 // references to locals that may die, and prefer Ref<T> over raw pointers to scene things.
 
 #include <coroutine>

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/FrameTime.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -71,9 +72,9 @@ bool RoutineScheduler::Ready(const WaitRequest& w, const RoutineClock& clock) co
         case WaitKind::NextFrame:
             return true;
         case WaitKind::GameSeconds:
-            return clock.gameTime >= w.until;
+            return clock.gameTime >= w.until - kTimeTolerance;
         case WaitKind::RealSeconds:
-            return clock.realTime >= w.until;
+            return clock.realTime >= w.until - kTimeTolerance;
         case WaitKind::Routine:
             return !IsRunning(w.routine);
     }

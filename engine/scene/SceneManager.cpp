@@ -57,9 +57,29 @@ void SceneManager::LoadScene(std::string name) {
         Log::Error("Scene name refused: '" + name + "'");
         return;
     }
-    if (pending_ && pending_->read.valid()) pending_->read.wait();
+    Supersede(name);
     pending_ = std::make_unique<Pending>();
     pending_->name = std::move(name);
+}
+
+void SceneManager::Supersede(const std::string& by) {
+    if (!pending_) return;
+    if (pending_->read.valid()) pending_->read.wait();
+    if (pending_->operation) {
+        Log::Info("Scene load '" + pending_->name + "' superseded by '" + by + "': cancelled");
+        superseded_.push_back(std::move(pending_->operation));
+    }
+    pending_.reset();
+}
+
+void SceneManager::Complete(SceneLoadOperation& op, bool succeeded, bool cancelled) {
+    op.progress_ = 1.0f;
+    op.done_ = true;
+    op.succeeded_ = succeeded;
+    op.cancelled_ = cancelled;
+    auto callbacks = std::move(op.callbacks_);
+    for (auto& cb : callbacks)
+        World::Guarded("Scene load callback", cb);
 }
 
 std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(const std::string& name) {
@@ -71,7 +91,7 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(const std::stri
         op->progress_ = 1.0f;
         return op;
     }
-    if (pending_ && pending_->read.valid()) pending_->read.wait();
+    Supersede(name);
     pending_ = std::make_unique<Pending>();
     pending_->name = name;
     pending_->operation = op;
@@ -104,10 +124,9 @@ bool SceneManager::Switch(const std::string& name, const std::string& givenText,
     world_.DestroySceneObjects();
     GameObject* holder = world_.CreateTemplateRoot("SceneLoading");
     const TreeReadResult result = ObjectTreeReader::Read(world_, text, path.string(), *holder);
-    // Move the new objects out of the holder into the scene; they wake here, in file order.
-    for (GameObject* root : result.roots)
-        root->SetParent(nullptr, false);
-    world_.DestroyImmediate(holder);
+    // The whole scene goes in place first, then wakes in file order: a wake callback can find,
+    // re-parent or destroy any object of the file.
+    world_.MoveIntoScene(*holder);
     active_ = name;
     for (size_t i = 0; i < listeners_.size(); ++i) {
         const auto listener = listeners_[i].second;
@@ -127,16 +146,15 @@ void SceneManager::BeginFrame() {
         } else {
             Log::Error("Scene '" + p->name + "' not found: " + ScenePath(p->name).string());
         }
-        SceneLoadOperation& op = *p->operation;
-        op.progress_ = 1.0f;
-        op.done_ = true;
-        op.succeeded_ = ok;
-        auto callbacks = std::move(op.callbacks_);
-        for (auto& cb : callbacks)
-            World::Guarded("Scene load callback", cb);
+        Complete(*p->operation, ok, false);
     } else {
         Switch(p->name, {}, false);
     }
+    // Their callbacks may request loads of their own (for the next frame): take the list first.
+    std::vector<std::shared_ptr<SceneLoadOperation>> cancelled;
+    cancelled.swap(superseded_);
+    for (const auto& op : cancelled)
+        Complete(*op, false, true);
 }
 
 int SceneManager::AddLoadedListener(std::function<void(const std::string&)> listener) {

@@ -5,7 +5,10 @@
 // LoadSceneAsync reads and parses the file on a worker thread and switches at the start of the
 // next frame (waiting for the worker if it has not finished, so fixed-step runs stay
 // deterministic); its operation reports progress (0 requested, 0.9 read, 1 done) and completes
-// once.
+// once. A load requested while another is still pending supersedes it: only the newest switch
+// happens, and the superseded operation completes as cancelled at the start of that same next
+// frame, after the switch (done, progress 1, not succeeded, its callbacks run), so nobody waits
+// for it forever.
 
 #include <atomic>
 #include <filesystem>
@@ -25,6 +28,8 @@ public:
     float Progress() const { return progress_.load(); }
     bool IsDone() const { return done_; }
     bool Succeeded() const { return succeeded_; }
+    // Superseded by a later load before it switched: done without switching.
+    bool Cancelled() const { return cancelled_; }
     // Called once when the load has finished (at once if it already has).
     void OnCompleted(std::function<void()> callback);
 
@@ -34,6 +39,7 @@ private:
     std::atomic<float> progress_{0.0f};
     bool done_ = false;
     bool succeeded_ = false;
+    bool cancelled_ = false;
     std::vector<std::function<void()>> callbacks_;
 };
 
@@ -61,10 +67,15 @@ public:
 private:
     struct Pending;
     bool Switch(const std::string& name, const std::string& text, bool haveText);
+    // Makes way for a new request: waits for the pending one's worker and, if it was an
+    // asynchronous load, keeps its operation to complete as cancelled.
+    void Supersede(const std::string& by);
+    static void Complete(SceneLoadOperation& op, bool succeeded, bool cancelled);
 
     World& world_;
     std::string active_;
     std::unique_ptr<Pending> pending_;
+    std::vector<std::shared_ptr<SceneLoadOperation>> superseded_;
     std::vector<std::pair<int, std::function<void(const std::string&)>>> listeners_;
     int nextListenerId_ = 1;
 };

@@ -33,7 +33,7 @@ TweenManager* ManagerOf(SlotId) {
 }  // namespace
 
 struct TweenManager::Item {
-    float start = 0.0f;
+    float start = 0.0f;              // seconds into the sequence's timeline
     SlotId child;                    // null for a callback item
     std::function<void()> callback;  // empty for a tween item
     bool done = false;
@@ -49,7 +49,8 @@ struct TweenManager::Extras {
 };
 
 struct TweenManager::Tween {
-    float elapsed = 0.0f;
+    double startGame = 0.0;  // the world's game and real time when the tween was created
+    double startReal = 0.0;
     float duration = 0.0f;
     float delay = 0.0f;
     Vec3 from;
@@ -68,7 +69,7 @@ struct TweenManager::Tween {
     bool hasOwner = false;
 };
 
-TweenManager::TweenManager() {
+TweenManager::TweenManager(const FrameTime& clock) : clock_(clock) {
     running_.reserve(1024);
 }
 TweenManager::~TweenManager() = default;
@@ -107,6 +108,8 @@ uint32_t TweenManager::Allocate() {
     t = Tween{};
     t.generation = generation;
     t.active = true;
+    t.startGame = clock_.time;
+    t.startReal = clock_.realTime;
     if (keep) {
         keep->onComplete = nullptr;
         keep->setter = nullptr;
@@ -245,13 +248,13 @@ void TweenManager::Apply(Tween& t, GameObject* o, float e) {
     }
 }
 
-bool TweenManager::AdvanceTo(uint32_t index, float local) {
+bool TweenManager::AdvanceTo(uint32_t index, double local) {
     Tween& t = At(index);
     return t.kind == TweenKind::Sequence ? AdvanceSequence(index, local)
                                          : AdvanceLeaf(t, index, local);
 }
 
-bool TweenManager::AdvanceSequence(uint32_t index, float local) {
+bool TweenManager::AdvanceSequence(uint32_t index, double local) {
     Tween& t = At(index);
     {
         Extras& x = *t.extras;
@@ -259,8 +262,8 @@ bool TweenManager::AdvanceSequence(uint32_t index, float local) {
         // Index loop: a callback may append to this sequence or create other tweens.
         for (size_t k = 0; k < x.items.size(); ++k) {
             if (x.items[k].done) continue;
-            const float start = x.items[k].start;
-            if (local < start) {
+            const double start = x.items[k].start;
+            if (local < start - kTimeTolerance) {
                 allDone = false;
                 continue;
             }
@@ -284,11 +287,11 @@ bool TweenManager::AdvanceSequence(uint32_t index, float local) {
             }
             if (!At(index).active) return false;  // the sequence was killed by a callback
         }
-        return allDone && local >= x.end;
+        return allDone && local >= x.end - kTimeTolerance;
     }
 }
 
-inline bool TweenManager::AdvanceLeaf(Tween& t, uint32_t index, float local) {
+inline bool TweenManager::AdvanceLeaf(Tween& t, uint32_t index, double local) {
     // Resolve the target once per step: a dead target ends the tween silently.
     GameObject* o = nullptr;
     if (t.kind <= TweenKind::Scale || t.hasOwner) {
@@ -301,12 +304,14 @@ inline bool TweenManager::AdvanceLeaf(Tween& t, uint32_t index, float local) {
         Release(index);
         return false;
     }
-    const float inner = local - t.delay;
-    if (inner < 0.0f) return false;
+    const double inner = local - t.delay;
+    if (inner < -kTimeTolerance) return false;
     if (!t.started) Capture(t, o);
-    const float p = t.duration > 0.0f ? std::min(inner / t.duration, 1.0f) : 1.0f;
-    Apply(t, o, p >= 1.0f ? 1.0f : Evaluate(t.ease, p));
-    return inner >= t.duration;
+    // Ends on the frame whose clock reaches its end (within the tolerance), exactly at `to`.
+    const bool done = inner >= t.duration - kTimeTolerance;
+    const float p = done ? 1.0f : static_cast<float>(std::clamp(inner / t.duration, 0.0, 1.0));
+    Apply(t, o, done ? 1.0f : Evaluate(t.ease, p));
+    return done;
 }
 
 void TweenManager::Complete(uint32_t index) {
@@ -342,7 +347,7 @@ void TweenManager::Kill(uint32_t index, bool complete) {
     if (!t.active) return;
     if (complete) {
         if (t.kind == TweenKind::Sequence) {
-            AdvanceTo(index, 1e30f);
+            AdvanceTo(index, 1e30);
             if (At(index).active) Complete(index);
             return;
         }
@@ -364,15 +369,17 @@ void TweenManager::KillAll() {
     running_.clear();
 }
 
-void TweenManager::Update(float gameDelta, float realDelta) {
+void TweenManager::Update() {
     const size_t count = running_.size();  // tweens created by callbacks start next frame
     for (size_t k = 0; k < count; ++k) {
         const uint32_t index = running_[k];
         Tween& t = At(index);
         if (!t.active || t.parent != kNone) continue;
-        t.elapsed += t.ignoreTimeScale ? realDelta : gameDelta;
-        const bool done = t.kind == TweenKind::Sequence ? AdvanceSequence(index, t.elapsed)
-                                                        : AdvanceLeaf(t, index, t.elapsed);
+        // Time since creation read from the clock, not summed frame by frame: nothing drifts.
+        const double local =
+            t.ignoreTimeScale ? clock_.realTime - t.startReal : clock_.time - t.startGame;
+        const bool done = t.kind == TweenKind::Sequence ? AdvanceSequence(index, local)
+                                                        : AdvanceLeaf(t, index, local);
         if (done) Complete(index);
     }
     if (runningDirty_) {
@@ -390,7 +397,6 @@ void TweenManager::AddToSequence(SlotId sequence, SlotId tween, float at) {
     if (!seq || seq->kind != TweenKind::Sequence || !child || child == seq) return;
     if (child->parent != kNone) return;  // already placed in a sequence
     child->parent = sequence.index;
-    child->elapsed = 0.0f;
     runningDirty_ = true;
     Extras& x = *seq->extras;
     const float end = at + child->delay + child->duration;

@@ -2,6 +2,12 @@
 // Tweens: values driven from a start to an end over a duration with an ease. Factories in
 // engine/tween/Tween.h create them; TweenHandle configures and controls them.
 //
+// Time: a tween's clock starts when it is created (the world's game time, or real time when it
+// ignores the time scale) and is read from the world's clock in each tween phase, so a tween of
+// d seconds ends in the tween phase of the first frame whose clock has reached its creation time
+// plus its delay plus d (within kTimeTolerance): a 1 s tween created before a frame at 60 fps ends
+// on the 60th frame, and one created during a frame's Update ends 60 frames later.
+//
 // Rules: a tween reads its start value when it starts (after its delay); the default ease is
 // OutQuad; a tween whose target object or component is destroyed ends silently (no completion
 // callback); Kill() ends without completing unless asked to; a completed tween calls its
@@ -15,6 +21,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/FrameTime.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/Ease.h"
@@ -70,7 +77,8 @@ public:
 
 class TweenManager {
 public:
-    TweenManager();
+    // `clock` is the world's clock (World::Time()); it must outlive the manager.
+    explicit TweenManager(const FrameTime& clock);
     ~TweenManager();
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
@@ -81,8 +89,8 @@ public:
                        GameObject* owner);
     SlotId CreateSequence();
 
-    // The tween phase of one frame: game seconds and real seconds that passed.
-    void Update(float gameDelta, float realDelta);
+    // The tween phase of one frame: advances every running tween to the clock's present.
+    void Update();
     void KillAll();
     size_t ActiveCount() const { return activeCount_; }
 
@@ -102,14 +110,15 @@ private:
     void Capture(Tween& t, GameObject* target);
     void Apply(Tween& t, GameObject* target, float eased);
     // Advances a tween to `local` seconds past its start; returns true once it has completed.
-    bool AdvanceTo(uint32_t index, float local);
-    bool AdvanceSequence(uint32_t index, float local);
-    bool AdvanceLeaf(Tween& t, uint32_t index, float local);
+    bool AdvanceTo(uint32_t index, double local);
+    bool AdvanceSequence(uint32_t index, double local);
+    bool AdvanceLeaf(Tween& t, uint32_t index, double local);
     void Complete(uint32_t index);
     void Release(uint32_t index);
     void Kill(uint32_t index, bool complete);
     void AddToSequence(SlotId sequence, SlotId tween, float at);
 
+    const FrameTime& clock_;
     static constexpr uint32_t kChunk = 256;
     std::vector<std::unique_ptr<Tween[]>> chunks_;
     uint32_t size_ = 0;

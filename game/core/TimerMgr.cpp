@@ -1,12 +1,15 @@
 #include "game/core/TimerMgr.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <stdexcept>
 #include <string>
 #include <utility>
 
+#include "engine/core/FrameTime.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "game/core/MonoMgr.h"
 #include "game/core/PoolMgr.h"
 
@@ -46,13 +49,29 @@ void TimerMgr::Stop() {
 }
 
 engine::Routine TimerMgr::TimingRoutine(bool isRealTime) {
+    // The ticks keep their own clock: tick k is due 0.1 s * k after the start. A frame rarely ends
+    // exactly on a tick (at 144 fps 0.1 s is 14.4 frames), and waiting a plain 0.1 s from the
+    // frame that ticked would add each tick's overshoot to the next, running every timer slow.
+    // A frame that spans several due ticks (a long frame) runs them all, so the tables tick 10
+    // times a second on average at any frame rate.
+    const auto now = [isRealTime] {
+        const engine::FrameTime& t = engine::World::Current()->Time();
+        return isRealTime ? t.realTime : t.time;
+    };
+    const double start = now();
+    uint64_t ticks = 0;
     for (;;) {
+        const double wait = start + static_cast<double>(ticks + 1) * intervalTime - now();
         if (isRealTime) {
-            co_await engine::WaitRealSeconds{intervalTime};
+            co_await engine::WaitRealSeconds{wait};
         } else {
-            co_await engine::WaitSeconds{intervalTime};
+            co_await engine::WaitSeconds{wait};
         }
-        Tick(isRealTime ? realTimerDic : timerDic);
+        while (start + static_cast<double>(ticks + 1) * intervalTime <=
+               now() + engine::kTimeTolerance) {
+            ++ticks;
+            Tick(isRealTime ? realTimerDic : timerDic);
+        }
     }
 }
 

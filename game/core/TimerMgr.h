@@ -8,7 +8,10 @@
 //
 // Two routines hosted on MonoMgr tick the tables every 0.1 s (at frame granularity): each tick
 // takes 100 ms off every running timer, the interval before the total, so a timer of T ms ends at
-// the ceil(T/100)-th tick after its creation. Ids start at 1, are shared by both tables and are
+// the ceil(T/100)-th tick after its creation. Ticks are due on a fixed 0.1 s grid from the
+// routine's start, not 0.1 s after the frame that last ticked, so they do not drift with the frame
+// rate: 30 ticks in 3 s at 60 fps, and at 144 fps as well; a frame that spans several due ticks
+// runs them all. Ids start at 1, are shared by both tables and are
 // never reused within a run; operations on ids that no table holds do nothing. Items are recycled
 // through PoolMgr's data pool (name space "").
 //

@@ -2,6 +2,7 @@
 // created during a frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,31 @@ public:
         if (spawned) return;
         spawned = true;
         GetWorld().CreateObject("late")->AddComponent<Recorder>("late");
+    }
+};
+
+// A recorder that destroys itself, or its whole object, at once from Awake or OnEnable.
+class SelfDestroyer : public Recorder {
+public:
+    SelfDestroyer() : Recorder("x") {}
+    bool inAwake = true;  // otherwise in OnEnable
+    bool wholeObject = false;
+    void Awake() override {
+        Recorder::Awake();
+        if (inAwake) Go();
+    }
+    void OnEnable() override {
+        Recorder::OnEnable();
+        if (!inAwake) Go();
+    }
+
+private:
+    void Go() {
+        if (wholeObject) {
+            GetWorld().DestroyImmediate(&Object());
+        } else {
+            GetWorld().DestroyImmediate(this);
+        }
     }
 };
 
@@ -96,6 +122,75 @@ TEST_F(LifecycleTest, ObjectCreatedDuringUpdateStartsNextFrame) {
     EXPECT_EQ(g_calls,
               (std::vector<std::string>{"late.Awake", "late.OnEnable", "late.Start",
                                         "late.FixedUpdate", "late.Update", "late.LateUpdate"}));
+}
+
+// An object holding a, x (destroying itself or the object at once) and b, with a child holding c,
+// is woken by activation or by copying: every component x spares still wakes and starts, and
+// nothing reads freed memory (this case runs under the address sanitizer in CI).
+TEST_F(LifecycleTest, AComponentDestroyingItselfWhileWakingLeavesTheOthersWaking) {
+    struct Case {
+        const char* name;
+        bool inAwake;
+        bool wholeObject;
+        std::vector<std::string> woken;  // the calls while the object wakes
+    };
+    const std::vector<Case> cases = {
+        {"itself in Awake",
+         true,
+         false,
+         {"a.Awake", "a.OnEnable", "x.Awake", "x.OnDestroy", "b.Awake", "b.OnEnable", "c.Awake",
+          "c.OnEnable"}},
+        {"itself in OnEnable",
+         false,
+         false,
+         {"a.Awake", "a.OnEnable", "x.Awake", "x.OnEnable", "x.OnDisable", "x.OnDestroy", "b.Awake",
+          "b.OnEnable", "c.Awake", "c.OnEnable"}},
+        {"its object in Awake",
+         true,
+         true,
+         {"a.Awake", "a.OnEnable", "x.Awake", "a.OnDisable", "a.OnDestroy", "x.OnDestroy"}},
+        {"its object in OnEnable",
+         false,
+         true,
+         {"a.Awake", "a.OnEnable", "x.Awake", "x.OnEnable", "a.OnDisable", "x.OnDisable",
+          "a.OnDestroy", "x.OnDestroy"}},
+    };
+    for (const Case& c : cases) {
+        for (const bool byCopy : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (byCopy ? ", copied" : ", activated"));
+            engine::World& w = h.World();
+            // The original sleeps: inactive, or inside a template when it is to be copied.
+            engine::GameObject* holder = byCopy ? w.CreateTemplateRoot("templates") : nullptr;
+            engine::GameObject* o = w.CreateObject("o", holder);
+            if (!byCopy) o->SetActive(false);
+            o->AddComponent<Recorder>("a");
+            auto* x = o->AddComponent<SelfDestroyer>();
+            x->inAwake = c.inAwake;
+            x->wholeObject = c.wholeObject;
+            o->AddComponent<Recorder>("b");
+            w.CreateObject("child", o)->AddComponent<Recorder>("c");
+            g_calls.clear();
+            engine::GameObject* woken = o;
+            if (byCopy) {
+                woken = w.Instantiate(*o);
+            } else {
+                o->SetActive(true);
+            }
+            EXPECT_EQ(g_calls, c.woken);
+            g_calls.clear();
+            h.Step();
+            if (!c.wholeObject) {
+                EXPECT_EQ(woken->GetComponents<Recorder>().size(), 2u);
+                for (const char* started : {"a.Start", "b.Start", "c.Start"}) {
+                    EXPECT_NE(std::find(g_calls.begin(), g_calls.end(), started), g_calls.end())
+                        << started;
+                }
+                w.DestroyImmediate(woken);
+            }
+            if (holder) w.DestroyImmediate(holder);
+            g_calls.clear();
+        }
+    }
 }
 
 TEST_F(LifecycleTest, DisabledComponentGetsNoFrameCallbacksAndStartsOnlyWhenEnabled) {

@@ -32,6 +32,22 @@ public:
     void Awake() override { ++awakeCount; }
 };
 
+// In its Awake: looks up `adopt` by name and makes it its child, and destroys `destroy` at once.
+class Gatherer : public engine::Component {
+public:
+    std::string adopt;
+    std::string destroy;
+    bool foundInAwake = false;
+    void Awake() override {
+        engine::World& w = GetWorld();
+        if (engine::GameObject* o = w.FindObject(adopt)) {
+            foundInAwake = true;
+            o->SetParent(&Object());
+        }
+        if (engine::GameObject* o = w.FindObject(destroy)) w.DestroyImmediate(o);
+    }
+};
+
 }  // namespace
 
 template <>
@@ -54,6 +70,9 @@ const bool kRegistered = [] {
         .Field("goal", &Walker::goal)
         .Field("steps", &Walker::steps)
         .Field("route", &Walker::route);
+    engine::RegisterComponent<Gatherer>("TestGatherer")
+        .Field("adopt", &Gatherer::adopt)
+        .Field("destroy", &Gatherer::destroy);
     return true;
 }();
 
@@ -142,7 +161,8 @@ TEST_F(SceneTest, AFieldGivenTwiceIsReportedAndReadOnce) {
     engine::Log::SetConsoleEnabled(false);
     h.World().Scenes().LoadSceneNow("Twice");
     engine::Log::SetConsoleEnabled(true);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "field 'steps' of 'TestWalker' is given twice"));
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Error, "field 'steps' of 'TestWalker' is given twice"));
     auto* walker = h.World().FindObject("A")->GetComponent<Walker>();
     ASSERT_NE(walker, nullptr);
     EXPECT_EQ(walker->steps, (std::vector<float>{1.0f}));
@@ -182,6 +202,73 @@ TEST_F(SceneTest, AsyncLoadReportsProgressAndCompletesOnce) {
     EXPECT_NE(h.World().FindObject("Loaded"), nullptr);
     h.Step(3);
     EXPECT_EQ(completions, 1);
+}
+
+// The whole file is in place before its first object wakes: that object finds a later one by
+// name and keeps it as its child, and destroying another at once leaves the loader sound.
+TEST_F(SceneTest, ASceneIsWholeBeforeAnythingInItWakes) {
+    Write("Whole", R"(<scene>
+  <object name="First"><component type="TestGatherer" adopt="Later" destroy="Doomed"/></object>
+  <object name="Doomed"><component type="TestWalker"/></object>
+  <object name="Later"><component type="TestWalker"/><object name="LaterChild"/></object>
+</scene>)");
+    for (const bool atNextFrame : {false, true}) {
+        SCOPED_TRACE(atNextFrame ? "LoadScene" : "LoadSceneNow");
+        if (atNextFrame) {
+            h.World().Scenes().LoadScene("Whole");
+            h.Step();
+        } else {
+            ASSERT_TRUE(h.World().Scenes().LoadSceneNow("Whole"));
+        }
+        engine::GameObject* first = h.World().FindObject("First");
+        ASSERT_NE(first, nullptr);
+        EXPECT_TRUE(first->GetComponent<Gatherer>()->foundInAwake);
+        engine::GameObject* later = h.World().FindObject("Later");
+        ASSERT_NE(later, nullptr);
+        EXPECT_EQ(later->Parent(), first) << "the loader must not undo a re-parenting";
+        EXPECT_EQ(later->GetComponent<Walker>()->awakeCount, 1);
+        EXPECT_NE(h.World().FindObject("LaterChild"), nullptr);
+        EXPECT_EQ(h.World().FindObject("Doomed"), nullptr);
+        EXPECT_EQ(h.World().Roots().size(), 1u);
+        h.Step();
+    }
+}
+
+TEST_F(SceneTest, ASupersededAsyncLoadCompletesOnceAsCancelled) {
+    Write("Old", R"(<scene><object name="FromOld"/></scene>)");
+    Write("New", R"(<scene><object name="FromNew"/></scene>)");
+    for (const bool supersededBySync : {false, true}) {
+        SCOPED_TRACE(supersededBySync ? "by LoadScene" : "by LoadSceneAsync");
+        auto old = h.World().Scenes().LoadSceneAsync("Old");
+        int oldCallbacks = 0;
+        bool newInPlaceWhenCalled = false;
+        old->OnCompleted([&] {
+            ++oldCallbacks;
+            newInPlaceWhenCalled = h.World().FindObject("FromNew") != nullptr;
+        });
+        std::shared_ptr<engine::SceneLoadOperation> replacement;
+        if (supersededBySync) {
+            h.World().Scenes().LoadScene("New");
+        } else {
+            replacement = h.World().Scenes().LoadSceneAsync("New");
+        }
+        EXPECT_FALSE(old->IsDone()) << "completes in a later frame, like any load";
+        h.Step();
+        EXPECT_TRUE(old->IsDone());
+        EXPECT_TRUE(old->Cancelled());
+        EXPECT_FALSE(old->Succeeded());
+        EXPECT_FLOAT_EQ(old->Progress(), 1.0f);
+        EXPECT_EQ(oldCallbacks, 1);
+        EXPECT_TRUE(newInPlaceWhenCalled);
+        EXPECT_EQ(h.World().FindObject("FromOld"), nullptr);
+        EXPECT_EQ(h.World().Scenes().ActiveSceneName(), "New");
+        if (replacement) {
+            EXPECT_TRUE(replacement->Succeeded());
+            EXPECT_FALSE(replacement->Cancelled());
+        }
+        h.Step(2);
+        EXPECT_EQ(oldCallbacks, 1);
+    }
 }
 
 TEST_F(SceneTest, MissingSceneAndEscapingNamesAreRefused) {

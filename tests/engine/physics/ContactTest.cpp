@@ -185,8 +185,8 @@ TEST_F(ContactTest, SwitchingToTriggerEndsTheCollisionAndBeginsATriggerContact) 
 
 // Two zombies reach an armed mine in the same step. The mine (created first, so its side of each
 // contact is served first) switches the first zombie's collider off and deactivates itself in its
-// callback: that zombie never hears the begin, the mine hears the end, and the second contact is
-// dropped without a begin or an end.
+// callback: that zombie still hears the begin and both hear the end, while the second contact,
+// whose begin had not gone out yet, is dropped without a begin or an end.
 TEST_F(ContactTest, ACallbackThatSwitchesObjectsOffDropsTheContactsStillToBegin) {
     GameObject* mine = Box("Mine", 0);
     Box("Z1", 0.3f);
@@ -196,8 +196,50 @@ TEST_F(ContactTest, ACallbackThatSwitchesObjectsOffDropsTheContactsStillToBegin)
         mine->SetActive(false);
     };
     h.Step(3);
-    EXPECT_EQ(g_log, (std::vector<std::string>{"Mine CollisionEnter Z1", "Mine CollisionExit Z1"}));
+    EXPECT_EQ(g_log, (std::vector<std::string>{"Mine CollisionEnter Z1", "Z1 CollisionEnter Mine",
+                                               "Mine CollisionExit Z1", "Z1 CollisionExit Mine"}));
     EXPECT_EQ(engine::Physics2D::Of(h.World()).ContactCount(), 0u);
+}
+
+// A bullet that hits a zombie goes back to its pool from its own begin: whichever of the two was
+// created first (and so is served first), the zombie hears the hit, and both hear the end once.
+TEST_F(ContactTest, ABulletSwitchingItselfOffInItsBeginIsStillHeardByTheZombie) {
+    struct Case {
+        const char* name;
+        bool bulletFirst;
+        bool deactivateObject;  // back to the pool; otherwise only the collider is switched off
+    };
+    for (const Case& c : {Case{"bullet first, collider off", true, false},
+                          Case{"zombie first, collider off", false, false},
+                          Case{"bullet first, object off", true, true},
+                          Case{"zombie first, object off", false, true}}) {
+        SCOPED_TRACE(c.name);
+        g_log.clear();
+        GameObject* zombie = c.bulletFirst ? nullptr : Box("Zombie", 0.5f);
+        GameObject* bullet = Box("Bullet", 0, true);
+        if (c.bulletFirst) zombie = Box("Zombie", 0.5f);
+        ProbeOf(bullet)->onBegin = [bullet, &c](const Contact2D&) {
+            if (c.deactivateObject) {
+                bullet->SetActive(false);
+            } else {
+                bullet->GetComponent<BoxCollider2D>()->SetEnabled(false);
+            }
+        };
+        h.Step(3);
+        const auto count = [](const std::string& line) {
+            return std::count(g_log.begin(), g_log.end(), line);
+        };
+        EXPECT_EQ(count("Zombie TriggerEnter Bullet"), 1);
+        EXPECT_EQ(count("Bullet TriggerEnter Zombie"), 1);
+        EXPECT_EQ(count("Zombie TriggerExit Bullet"), 1);
+        EXPECT_EQ(count("Bullet TriggerExit Zombie"), 1);
+        ASSERT_EQ(g_log.size(), 4u);
+        EXPECT_NE(g_log[2].find("Exit"), std::string::npos) << "both begins come before the ends";
+        EXPECT_EQ(engine::Physics2D::Of(h.World()).ContactCount(), 0u);
+        h.World().DestroyImmediate(bullet);
+        h.World().DestroyImmediate(zombie);
+        h.Step();
+    }
 }
 
 // The other object destroyed by a begin callback: its side never hears the begin; the end reaches

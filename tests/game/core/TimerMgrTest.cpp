@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/core/PoolMgr.h"
+#include "game/core/SingletonRegistry.h"
 #include "game/core/TimerItem.h"
 #include "game/core/TimerMgr.h"
 #include "tests/game/core/CoreTest.h"
@@ -82,6 +83,29 @@ INSTANTIATE_TEST_SUITE_P(BothTables, TimerTickTest,
                          ::testing::Values(TickCase{true, 250, 3}, TickCase{true, 100, 1},
                                            TickCase{true, 50, 1}, TickCase{false, 250, 3},
                                            TickCase{false, 1000, 10}, TickCase{false, 1001, 11}));
+
+// The ticks keep a 0.1 s grid of their own: 30 ticks in 3 s whatever the frame rate, including
+// frame rates where 0.1 s is not a whole number of frames (144 fps) and slow ones where a frame
+// spans more than one tick (7 fps).
+TEST(TimerCadence, TablesTickThirtyTimesInThreeSecondsAtAnyFrameRate) {
+    for (const int fps : {60, 144, 50, 30, 7}) {
+        SCOPED_TRACE(testing::Message() << fps << " fps");
+        game::SingletonRegistry::ResetAllForTests();
+        testing_support::Harness h(1.0 / fps);
+        TimerMgr& timers = TimerMgr::Instance();
+        const int game = timers.CreateTimer(false, kProbeMs, Callback<>([] {}));
+        const int real = timers.CreateTimer(true, kProbeMs, Callback<>([] {}));
+        const auto ticks = [&](int probe) {
+            return (kProbeMs - timers.FindTimer(probe)->allTime) / 100;
+        };
+        h.Step(3 * fps);
+        EXPECT_EQ(ticks(game), 30);
+        EXPECT_EQ(ticks(real), 30);
+        h.Step(7 * fps);
+        EXPECT_EQ(ticks(game), 100) << "no drift over 10 s";
+        game::SingletonRegistry::ResetAllForTests();
+    }
+}
 
 TEST_F(TimerMgrTest, GameTimersWaitWhileTheTimeScaleIsZeroAndRealTimersDoNot) {
     bool gameEnded = false, realEnded = false;
