@@ -183,8 +183,9 @@ TEST_F(ShippedDataTest, EveryPlantIconLoadsAsItsSprite) {
     EXPECT_EQ(stageTwo, icons[data.stageDataDic.at(1)->getPlant]);
 }
 
-// The battle templates join the bundles with the battle field; until the first one is there this
-// check has nothing to compare with and says so.
+// The battle templates join the bundles with the battle field, plants and zombies each on their
+// own; a bundle that holds no template yet has nothing to compare with, and the test says so.
+// Templates are the bundle's top-level ".xml" files (controllers live in its anim/ folder).
 TEST_F(ShippedDataTest, EveryTemplateARowNamesIsInItsBundle) {
     const GameDataMgr& data = GameDataMgr::Instance();
     const auto plants = OpenBundle("prefab/plants");
@@ -192,20 +193,25 @@ TEST_F(ShippedDataTest, EveryTemplateARowNamesIsInItsBundle) {
     ASSERT_TRUE(plants && zombies);
     const auto holdsTemplates = [](const engine::Bundle& bundle) {
         for (const std::string& file : bundle.Files()) {
-            if (std::filesystem::path(file).extension() == ".xml") return true;
+            const std::filesystem::path p(file);
+            if (p.extension() == ".xml" && !p.has_parent_path()) return true;
         }
         return false;
     };
     if (!holdsTemplates(*plants) && !holdsTemplates(*zombies)) {
         GTEST_SKIP() << "no plant or zombie templates in the bundles yet";
     }
-    for (const auto& plant : data.plantData.plantInfoList) {
-        EXPECT_TRUE(Holds(*plants, plant->prefab, {".xml"}))
-            << "plant " << plant->id << ": template \"" << plant->prefab << "\"";
+    if (holdsTemplates(*plants)) {
+        for (const auto& plant : data.plantData.plantInfoList) {
+            EXPECT_TRUE(Holds(*plants, plant->prefab, {".xml"}))
+                << "plant " << plant->id << ": template \"" << plant->prefab << "\"";
+        }
     }
-    for (const auto& [id, zombie] : data.zombieDataDic) {
-        EXPECT_TRUE(Holds(*zombies, zombie->resName, {".xml"}))
-            << "zombie " << id << ": template \"" << zombie->resName << "\"";
+    if (holdsTemplates(*zombies)) {
+        for (const auto& [id, zombie] : data.zombieDataDic) {
+            EXPECT_TRUE(Holds(*zombies, zombie->resName, {".xml"}))
+                << "zombie " << id << ": template \"" << zombie->resName << "\"";
+        }
     }
 }
 
