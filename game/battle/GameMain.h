@@ -10,9 +10,22 @@
 // (following the pointer) and a copy of it is the ghost (half transparent, one sorting order
 // lower, shown at the free cell under the pointer). A put or a cancel ends the hold and raises
 // E_CANCEL_SELECT_CARD with the card's plant id.
+//
+// Rules beyond the plain flow:
+// - A plant that arrives while another is held cancels the earlier hold first ("tap.ogg", and
+//   E_CANCEL_SELECT_CARD with the earlier card's id), so no plant or ghost is ever orphaned. When
+//   both holds are of the same card, the card stays grey: its plant is held again.
+// - A plant is put at the standing point of the cell the grid records, never at a ghost position
+//   that may be stale.
+// - In click mode a primary press that the picked-up shovel takes (ShovelControl) is not also
+//   read as a placement.
+// - A plant arriving after the controller is gone is destroyed; the scream timer and the banner
+//   tween of the defeat end with the controller, so leaving the battle mid-defeat runs nothing on
+//   freed objects and no scream plays over the title.
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/tween/TweenManager.h"
 #include "game/core/SingletonMono.h"
 
 namespace engine {
@@ -63,9 +76,24 @@ private:
     void DestroySelectTransform();
     void GameOver();
 
+    // The plant of card `id` has arrived: it becomes the held plant, a copy of it the ghost.
+    void OnPlantArrived(int id, engine::GameObject* plant);
+    // Ends the hold without putting: "tap.ogg", ghost and plant destroyed; E_CANCEL_SELECT_CARD
+    // with selectId when raiseCancel.
+    void EndHoldCancelled(bool raiseCancel);
+    // The pointer's world point (z = 0).
+    engine::Vec3 PointerWorld() const;
+    void Scream();
+    void ShowGameOverPanel();
+
     engine::ObjectRef selectTransform;        // the held plant
     engine::ObjectRef selectTransformShadow;  // its ghost
     int selectId = 0;                         // plant id of the card whose plant is held
+
+    bool holding_ = false;   // a hold is under way (its plant may have been destroyed meanwhile)
+    int heldBaseOrder_ = 0;  // the held plant's order within a row, from its template
+    int screamTimer_ = 0;    // the defeat's real-time timer, 0 when none runs
+    engine::TweenHandle bannerTween_;
 };
 
 }  // namespace game

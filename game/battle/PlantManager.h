@@ -8,9 +8,11 @@
 // reads empty, so the cell is free again without anyone clearing it.
 //
 // A process-wide manager; the scene switch calls ClearAllData before every scene change (the hand
-// survives it).
+// survives it). Template loads finish frames later: a plant asked for before the last clear, or
+// under a parent that is gone by then, is not created (its battle is over).
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -51,18 +53,20 @@ public:
     void LoadPlantAB(int plantId, TemplateCallback call);
     // A new plant of the id, created under parent (the scene root when nullptr) once its template
     // has loaded, initialised from its row and added to `plants`; then call, if given. Nothing is
-    // created when the parent is gone by then.
+    // created when the parent is gone by then, or when ClearAllData ran since the request.
     void CreatePlant(int plantId, PlantCallback call, engine::GameObject* parent);
     // Puts a created plant into the cell: plays "plant.ogg", re-parents it under parent keeping its
-    // world position, sets its row and column, calls OnPut on its IPutPlant components in the
-    // order they stand, records it in the grid and raises E_PUT_PLANT_MAP with its plant id. The
-    // cell is not tested (callers do).
+    // world position, sets its row and column and its row's draw order (PlantSorting), calls OnPut
+    // on its IPutPlant components in the order they stand, records it in the grid and raises
+    // E_PUT_PLANT_MAP with its plant id. The cell is not tested for a plant (callers do); a cell
+    // outside the grid or no plant is a programming error (std::out_of_range,
+    // std::invalid_argument) and changes nothing.
     void PutPlant(int row, int col, BasePlant* plant, engine::GameObject* parent);
     // The grid entry as stored: it reads empty when the plant's object is gone, and for a cell
     // outside the 5 × 9 grid.
     engine::Ref<BasePlant> GetPutPlant(int row, int col) const;
-    // Takes a placed plant off the lawn (its cell is free at once) and destroys its object at the
-    // end of the frame.
+    // Takes a plant off the list and off the lawn (its cell is free at once; a cell holding another
+    // plant is left alone) and destroys its object at the end of the frame.
     void RemovePlant(BasePlant* plant);
 
 private:
@@ -73,6 +77,7 @@ private:
 
     std::vector<int> playerSelectPlants;
     std::array<std::array<engine::Ref<BasePlant>, 9>, 5> putPlants;
+    uint64_t battle_ = 0;  // counts ClearAllData calls: loads asked for before one create nothing
 };
 
 }  // namespace game

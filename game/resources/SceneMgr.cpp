@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
 #include "game/audio/MusicMgr.h"
+#include "game/battle/PlantManager.h"
 #include "game/core/EventCenter.h"
 #include "game/core/MonoMgr.h"
 #include "game/core/PoolMgr.h"
@@ -26,6 +27,7 @@ void SceneMgr::ClearAllData() {
     PoolMgr::Instance().ClearPool();
     // The battle's managers join here, in this order, as they come into the game:
     // BuffManager.ClearAllData, PlantManager.ClearAllData, ZombieManager.ClearAllData.
+    PlantManager::Instance().ClearAllData();
 }
 
 void SceneMgr::LoadScene(const std::string& name, const std::function<void()>& callBack) {

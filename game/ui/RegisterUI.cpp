@@ -2,6 +2,8 @@
 
 #include "engine/ui/UISystem.h"
 #include "game/ui/BeginPanel.h"
+#include "game/ui/GameOverPanel.h"
+#include "game/ui/GamePanel.h"
 #include "game/ui/RenamePanel.h"
 #include "game/ui/StageItem.h"
 #include "game/ui/StagePanel.h"
@@ -12,6 +14,8 @@ namespace game {
 void RegisterUI() {
     engine::RegisterUiComponents();
     BeginPanel::Register();
+    GameOverPanel::Register();
+    GamePanel::Register();
     RenamePanel::Register();
     StagePanel::Register();
     StageItem::Register();

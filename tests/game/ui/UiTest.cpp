@@ -1,8 +1,5 @@
 #include "tests/game/ui/UiTest.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/core/ComponentType.h"
 #include "engine/render/RenderService.h"
 #include "game/audio/RegisterAudio.h"
@@ -11,6 +8,7 @@
 #include "game/resources/RegisterResources.h"
 #include "game/ui/RegisterUI.h"
 #include "tests/common/TempDir.h"
+#include "tests/common/TextFile.h"
 
 namespace ui_test {
 namespace {
@@ -45,18 +43,6 @@ constexpr const char* kProbeTemplate = R"(<?xml version="1.0" encoding="utf-8"?>
 </template>
 )";
 
-std::string ReadAll(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteAll(const std::filesystem::path& p, const std::string& text) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << text;
-}
-
 }  // namespace
 
 void ProbePanel::Register() {
@@ -69,11 +55,11 @@ const std::filesystem::path& DataDir() {
         namespace fs = std::filesystem;
         fs::copy(LAWNGUARD_TEST_DATA_DIR, dir.Path(), fs::copy_options::recursive);
         const fs::path ui = dir.Path() / "bundles" / "prefab" / "ui";
-        WriteAll(ui / "ProbePanel.xml", kProbeTemplate);
-        std::string index = ReadAll(ui / "index.xml");
+        testing_support::WriteTextFile(ui / "ProbePanel.xml", kProbeTemplate);
+        std::string index = testing_support::ReadTextFile(ui / "index.xml");
         const auto at = index.find("</bundle>");
         index.insert(at, "  <resource file=\"ProbePanel.xml\"/>\n");
-        WriteAll(ui / "index.xml", index);
+        testing_support::WriteTextFile(ui / "index.xml", index);
         fs::copy_file(dir.Path() / "StageData.xml", dir.Path() / "StageData.shipped.xml");
         return true;
     }();
@@ -98,9 +84,10 @@ UiTest::~UiTest() {
 }
 
 void UiTest::WriteStages(const std::string& rows) {
-    WriteAll(DataDir() / "StageData.xml",
-             "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<StageData>\n  <stageInfoList>\n" + rows +
-                 "  </stageInfoList>\n</StageData>\n");
+    testing_support::WriteTextFile(
+        DataDir() / "StageData.xml",
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<StageData>\n  <stageInfoList>\n" + rows +
+            "  </stageInfoList>\n</StageData>\n");
 }
 
 void UiTest::RestoreStages() {

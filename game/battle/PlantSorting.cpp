@@ -1,0 +1,28 @@
+#include "game/battle/PlantSorting.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/render/SortingGroup.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace game {
+
+int PlantSorting::Order(const engine::GameObject& plant) {
+    if (const auto* group = plant.GetComponent<engine::SortingGroup>()) return group->sortingOrder;
+    if (const auto* sprite = plant.GetComponent<engine::SpriteRenderer>())
+        return sprite->sortingOrder;
+    return 0;
+}
+
+void PlantSorting::SetOrder(engine::GameObject& plant, int order) {
+    if (auto* group = plant.GetComponent<engine::SortingGroup>()) {
+        group->sortingOrder = order;
+    } else if (auto* sprite = plant.GetComponent<engine::SpriteRenderer>()) {
+        sprite->sortingOrder = order;
+    }
+}
+
+void PlantSorting::SetRowOrder(engine::GameObject& plant, int row) {
+    SetOrder(plant, kRowStride * row + Order(plant));
+}
+
+}  // namespace game
