@@ -1,18 +1,23 @@
 #include "game/GameApp.h"
 
+#include <cstdio>
 #include <string>
 
 #include "engine/app/Application.h"
 #include "engine/app/CommandLine.h"
 #include "engine/core/Log.h"
+#include "engine/routine/Routine.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GameOptions.h"
 #include "game/audio/RegisterAudio.h"
 #include "game/battle/RegisterBattle.h"
 #include "game/combat/RegisterCombat.h"
+#include "game/core/MonoMgr.h"
 #include "game/core/PoolObj.h"
 #include "game/resources/RegisterResources.h"
 #include "game/ui/RegisterUI.h"
+#include "game/ui/StageEntry.h"
+#include "game/ui/UIMgr.h"
 
 namespace game {
 namespace {
@@ -29,6 +34,24 @@ void RegisterGameTypes() {
     RegisterResources();
     RegisterUI();
 }
+
+// --stage N: the launcher's first frame applies its settings (the control mode, the volumes,
+// unlockAllStage) as every run does; then the stage is entered as its stage-list entry would
+// enter it, or the run ends with status 2 when the list would not show it. The launcher's own
+// panels are still loading then and are dropped with the switch (the naming panel too: the
+// player came for the battle).
+engine::Routine EnterStageAtStart(int stage) {
+    co_await engine::NextFrame{};
+    std::string why;
+    if (!StageEntry::IsListed(stage, &why)) {
+        std::fprintf(stderr, "lawnguard: --stage %d refused: %s\n", stage, why.c_str());
+        if (engine::Application* app = engine::Application::Current()) app->SetExitCode(2);
+        if (engine::World* world = engine::World::Current()) world->RequestQuit();
+        co_return;
+    }
+    UIMgr::Instance().HidePanel("RenamePanel", true);
+    StageEntry::Enter(stage);
+}
 }  // namespace
 
 int RunLawnguard(int argc, char** argv) {
@@ -43,10 +66,13 @@ int RunLawnguard(int argc, char** argv) {
     RegisterGameTypes();
     engine::Application app(options);
     const std::string scene = options.scene.empty() ? kDefaultScene : options.scene;
-    return app.Run([&scene](engine::World& world) {
+    return app.Run([&scene, &gameOptions](engine::World& world) {
         if (!world.Scenes().LoadSceneNow(scene)) {
             engine::Log::Error("Start scene '" + scene + "' could not be opened");
+            return;
         }
+        if (gameOptions.stage)
+            MonoMgr::Instance().StartRoutine(EnterStageAtStart(*gameOptions.stage));
     });
 }
 

@@ -14,6 +14,8 @@
 //
 // --help lists them under "Game options", after the engine's.
 
+#include <optional>
+
 namespace CLI {
 class App;
 }
@@ -22,6 +24,10 @@ namespace game {
 
 struct GameOptions {
     static constexpr const char* kGroup = "Game options";
+
+    // --stage N: open stage N's battle on the current profile at start-up, as a tap on its entry
+    // in the stage list would (refused with status 2 when the list would not show it: GameApp).
+    std::optional<int> stage;
 
     // Declares the options on `cli`, each bound to its field of this object.
     void Declare(CLI::App& cli);

@@ -6,12 +6,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "game/audio/MusicMgr.h"
-#include "game/battle/SunManager.h"
-#include "game/core/EventCenter.h"
 #include "game/data/StageInfo.h"
-#include "game/data/StageManager.h"
 #include "game/data/StageMapUtils.h"
-#include "game/resources/SceneUtils.h"
+#include "game/ui/StageEntry.h"
 
 namespace game {
 
@@ -48,10 +45,7 @@ void StageItem::InitInfo(const StageInfo& stageInfo) {
 void StageItem::OnTap() const {
     if (stageId > passedId + 1) return;
     MusicMgr::Instance().PlaySound("buttonclick.ogg", false, true);
-    StageManager::Instance();
-    SunManager::Instance();
-    EventCenter::Instance().EventTrigger(E_EventType::E_SELECT_STAGE, stageId);
-    SceneUtils::OpenScene(EScene::Game);
+    StageEntry::Enter(stageId);
 }
 
 }  // namespace game

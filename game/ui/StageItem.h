@@ -1,10 +1,8 @@
 #pragma once
 // One entry of the stage list: the stage's name, its plant icon (arriving a frame or so later)
-// and, for a passed stage, the mark `get`. A tap plays the click sound, makes sure StageManager
-// and then SunManager exist (their E_SELECT_STAGE listeners run in that order: the sun counter
-// reads the stage just stored), raises E_SELECT_STAGE with the stage id and opens the battle
-// scene. A stage beyond the highest passed + 1 (as it stood when the entry was filled) does not
-// react.
+// and, for a passed stage, the mark `get`. A tap plays the click sound and enters the stage's
+// battle (StageEntry::Enter). A stage beyond the highest passed + 1 (as it stood when the entry
+// was filled) does not react.
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"

@@ -1,13 +1,16 @@
 // The newcomer's path through the real program, headless and scripted with --input: the first
 // run shows the naming panel over the title, a typed name (Chinese and Latin) is stored; the
 // next run opens on the title alone; the stage list opens, goes back, opens again, and a tap on
-// stage 1 opens the battle scene with no launcher panel left over it.
+// stage 1 opens the battle scene with no launcher panel left over it. And --stage N: the battle
+// of a stage the profile has reached, its lawn drawn in two shades; other stages refused.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -58,6 +61,19 @@ struct Image {
                 sum += (p[0] + p[1] + p[2]) / 3.0;
             }
         return sum / (size * size);
+    }
+    // Mean colour of a block of pixels.
+    std::array<double, 3> Colour(int x0, int y0, int size) const {
+        std::array<double, 3> sum{};
+        for (int y = y0; y < y0 + size; ++y)
+            for (int x = x0; x < x0 + size; ++x) {
+                const Uint8* p = &rgba[static_cast<size_t>((y * w + x) * 4)];
+                for (int c = 0; c < 3; ++c)
+                    sum[static_cast<size_t>(c)] += p[c];
+            }
+        for (double& v : sum)
+            v /= size * size;
+        return sum;
     }
 };
 
@@ -122,6 +138,53 @@ TEST(NewcomerPath, NameOnFirstRunThenTitleStageListAndBattle) {
         for (int x = 40; x < 1920; x += 300)
             EXPECT_NEAR(path.Brightness(x, y, 20), battle.Brightness(x, y, 20), 8.0)
                 << x << "," << y;
+}
+
+// The design-space pixel of a lawn cell's middle with the camera on the lawn (x -0.5, 180 design
+// pixels a unit).
+std::array<int, 2> CellPixel(int row, int col) {
+    const double x = -4.1 + 0.8 * col;
+    const double y = 1.8 - row;
+    return {static_cast<int>(std::lround((x + 0.5) * 180 + 960)),
+            static_cast<int>(std::lround(540 - y * 180))};
+}
+
+TEST(NewcomerPath, StageOptionOpensAReachedStagesBattleAndRefusesOthers) {
+    testing_support::TempDir user("lawnguard-e2e-stage");
+    // A fresh profile has reached stage 1 only.
+    for (const std::string bad : {"2", "99", "0", "x"}) {
+        EXPECT_EQ(RunGame(user, "refused", 5, "", {"--stage", bad}), 2) << bad;
+    }
+    ASSERT_EQ(RunGame(user, "stage1", 30, "", {"--stage", "1"}), 0);
+    {
+        engine::SettingsStore store(user.Path());
+        EXPECT_EQ(store.GetString("PlayerNameKey_1"), "") << "nothing stored by opening a stage";
+        EXPECT_EQ(store.GetInt("PlayerStageId_1", -1), -1);
+    }
+    // The lawn draws: its cells in the two shades of the art, alternating along a row and down
+    // a column.
+    const Image battle = Load(user.Path() / "stage1.png");
+    ASSERT_EQ(battle.w, 1920);
+    const std::array<double, 3> light{142, 214, 92};  // #8ED65C
+    const std::array<double, 3> dark{103, 186, 69};   // #67BA45
+    for (int row = 0; row < 5; ++row) {
+        for (int col = 0; col < 9; ++col) {
+            const auto [x, y] = CellPixel(row, col);
+            const auto colour = battle.Colour(x - 10, y - 10, 20);
+            const auto& want = (row + col) % 2 == 0 ? light : dark;
+            for (size_t c = 0; c < 3; ++c) {
+                EXPECT_NEAR(colour[c], want[c], 6.0) << "cell " << row << "," << col;
+            }
+        }
+    }
+
+    // Once stage 2 is passed, stage 3 opens.
+    {
+        engine::SettingsStore store(user.Path());
+        store.SetInt("PlayerStageId_1", 2);
+    }
+    EXPECT_EQ(RunGame(user, "stage3", 5, "", {"--stage", "3"}), 0);
+    EXPECT_EQ(RunGame(user, "stage4", 5, "", {"--stage", "4"}), 2);
 }
 
 }  // namespace
