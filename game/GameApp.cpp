@@ -63,6 +63,10 @@ int RunLawnguard(int argc, char** argv) {
     gameOptions = GameOptions{};  // a run in the same process starts from the defaults
     gameOptions.Declare(cli.Parser());
     if (const auto status = cli.Parse(argc, argv)) return *status;
+    if (gameOptions.stage && !options.scene.empty()) {
+        std::fprintf(stderr, "lawnguard: --stage and --scene cannot be given together\n");
+        return 2;
+    }
     RegisterGameTypes();
     engine::Application app(options);
     const std::string scene = options.scene.empty() ? kDefaultScene : options.scene;

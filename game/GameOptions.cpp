@@ -5,13 +5,14 @@
 namespace game {
 
 void GameOptions::Declare(CLI::App& cli) {
+    // Not with --scene (RunLawnguard refuses the pair: CLI11's own "excludes" would crowd the
+    // help line).
     cli.add_option("--stage", stage,
-                   "open stage N's battle on the current profile, as a tap on its entry in the "
-                   "stage list would; refused (exit status 2) when the profile has not reached "
-                   "stage N or there is no such stage")
+                   "open stage N's battle on the current profile, as a tap on its entry in\n"
+                   "the stage list would; refused (exit status 2) when the profile has not\n"
+                   "reached stage N or there is no such stage; not with --scene")
         ->type_name("N")
         ->group(kGroup)
-        ->excludes("--scene")
         ->check(engine::CommandLine::NumberFrom<int>(1, 9999, "a stage number from 1 to 9999"));
 }
 
