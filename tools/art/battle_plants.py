@@ -377,7 +377,7 @@ def thunder_taro(pose):
     bolt = s.vertical("bolt", 20, 110, [(0, SUN[2]), (60, SUN[1]), (100, SUN[0])])
     leaf = leaf_gradient(s, "leaf", 40, 120)
     armed = pose.startswith("armed")
-    sink = 0 if armed else 46  # asleep, the corm sits this much deeper in its mound
+    sink = 0 if armed else 26  # asleep, the corm sits this much deeper, its closed eyes just out
     s.add(shadow(cy=230, rx=84, ry=10))
     if armed:
         s.add(outlined("M170 104 C156 86 150 60 164 44 C176 32 194 40 196 54 C204 42 224 44 226 62 "
@@ -419,8 +419,8 @@ def thunder_taro(pose):
             s.add(outlined("M208 118 L218 108 L216 120 L228 116 L214 132 L216 122 Z", SUN[1], 3.5))
     else:
         # sleeping marks above the mound, drawn as strokes
-        zz = group([path("M150 110 L164 110 L150 124 L164 124"),
-                    path("M170 84 L180 84 L170 94 L180 94")],
+        zz = group([path("M174 96 L188 96 L174 110 L188 110"),
+                    path("M194 70 L204 70 L194 80 L204 80")],
                    stroke=INK, stroke_width=4, stroke_linecap="round", stroke_linejoin="round",
                    opacity=0.6)
         s.add(zz)
