@@ -22,7 +22,9 @@ void PlantSorting::SetOrder(engine::GameObject& plant, int order) {
 }
 
 void PlantSorting::SetRowOrder(engine::GameObject& plant, int row) {
-    SetOrder(plant, kRowStride * row + Order(plant));
+    // The order within a row survives a plant put twice (its order already holds a row's part).
+    const int withinRow = ((Order(plant) % kRowStride) + kRowStride) % kRowStride;
+    SetOrder(plant, kRowStride * row + withinRow);
 }
 
 }  // namespace game

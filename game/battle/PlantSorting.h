@@ -20,7 +20,7 @@ public:
     // The plant's order: its root SortingGroup's, else its root sprite's; 0 when it has neither.
     static int Order(const engine::GameObject& plant);
     static void SetOrder(engine::GameObject& plant, int order);
-    // 10 × row + the plant's current order (its order within a row).
+    // 10 × row + the plant's order within a row (its current order, taken modulo 10).
     static void SetRowOrder(engine::GameObject& plant, int row);
 };
 
