@@ -17,6 +17,16 @@ namespace {
 constexpr int kMaxTransitionsPerFrame = 8;  // a cycle of instant transitions cannot hang a frame
 constexpr int kMaxLoopsPerFrame = 64;       // events of a tiny looping clip in a long frame
 
+// The sprite frame shown `time` seconds into frames played at `fps`, of `count`: computed in double
+// and clamped before the conversion, so a frame rate from a file (up to 3e38) or a state longer
+// than its frames can never overflow the int.
+int FrameAt(float time, float fps, int count) {
+    const double frame = std::floor(static_cast<double>(time) * static_cast<double>(fps));
+    if (!(frame > 0.0)) return 0;  // not a number included
+    if (frame >= static_cast<double>(count - 1)) return count - 1;
+    return static_cast<int>(frame);
+}
+
 void Identity(AnimatedProperty p, float out[4]) {
     const bool multiplies = p == AnimatedProperty::Scale || p == AnimatedProperty::Color;
     std::fill(out, out + 4, multiplies ? 1.0f : 0.0f);
@@ -240,7 +250,10 @@ void Animator::Advance(float seconds) {
     if (state_ < 0) Enter(loaded_->DefaultState());
     const AnimatorState* s = State();
     const float rate = std::isfinite(speed) && speed > 0.0f ? speed * s->speed : 0.0f;
-    PlayTime(seconds * rate);
+    // Two large speeds may multiply to infinity: that holds the clip rather than making its time
+    // not a number.
+    const float played = seconds * rate;
+    PlayTime(std::isfinite(played) ? played : 0.0f);
     if (!stillHere()) return;
     for (int hop = 0; hop < kMaxTransitionsPerFrame; ++hop) {
         const int t = FindTransition();
@@ -312,7 +325,7 @@ void Animator::ApplyBinding(size_t index, const float value[4], bool animated) {
         if (!animated) return;  // a state without frames keeps the last one shown
         const AnimationFrames& frames = *State()->frames;
         const auto count = static_cast<int>(frames.sprites.size());
-        const int i = std::clamp(static_cast<int>(std::floor(time_ * frames.fps)), 0, count - 1);
+        const int i = FrameAt(time_, frames.fps, count);
         if (!(renderer->sprite == frames.sprites[i])) renderer->sprite = frames.sprites[i];
         return;
     }

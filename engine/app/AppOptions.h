@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/FrameTime.h"
+
 namespace CLI {
 class App;
 }
@@ -33,7 +35,7 @@ struct AppOptions {
     // The bounds a value must keep (finite, within them; anything else is refused as a bad
     // option). A time scale beyond kMaxTimeScale or a frame shorter than kMinFixedDt is a typing
     // slip, not a run anyone wants: the frame-advance cap would swallow the extra speed anyway.
-    static constexpr double kMaxTimeScale = 100.0;
+    static constexpr double kMaxTimeScale = engine::kMaxTimeScale;  // what World accepts
     static constexpr double kMinFixedDt = 0.0001;
     static constexpr double kMaxFixedDt = 1.0;
 

@@ -57,15 +57,20 @@ int OffscreenRenderer::Height() const {
     return impl_->view.height;
 }
 
-void OffscreenRenderer::Render(World& world) {
+bool OffscreenRenderer::Render(World& world) {
     RenderService::Of(world).BuildFrame(impl_->list);
-    Render(impl_->list, world);
+    return Render(impl_->list, world);
 }
 
-void OffscreenRenderer::Render(const DrawList& list, World& world) {
-    if (!Ok()) return;
-    impl_->backend->Draw(list, impl_->view, &TextRenderer::Of(world));
-    SDL_RenderFlush(impl_->renderer);  // batched commands reach the surface now
+bool OffscreenRenderer::Render(const DrawList& list, World& world) {
+    if (!Ok()) return false;
+    bool drawn = impl_->backend->Draw(list, impl_->view, &TextRenderer::Of(world));
+    // Batched commands reach the surface now (a failure here loses the frame too).
+    if (SDL_RenderFlush(impl_->renderer) != 0) {
+        Log::Error(std::string("A frame could not be drawn: ") + SDL_GetError());
+        drawn = false;
+    }
+    return drawn;
 }
 
 OffscreenRenderer::Rgba OffscreenRenderer::Pixel(int x, int y) const {
@@ -98,7 +103,10 @@ size_t OffscreenRenderer::TextureCount() const {
 bool SaveScreenshot(World& world, const std::filesystem::path& file) {
     OffscreenRenderer target;
     if (!target.Ok()) return false;
-    target.Render(world);
+    if (!target.Render(world)) {
+        Log::Error("Screenshot '" + file.string() + "' not saved: the frame could not be drawn");
+        return false;
+    }
     if (!target.SavePng(file)) return false;
     Log::Info("Screenshot saved to " + file.string());
     return true;

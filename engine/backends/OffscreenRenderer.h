@@ -30,10 +30,11 @@ public:
     int Width() const;
     int Height() const;
 
-    // Builds the world's frame (RenderService::BuildFrame) and draws it.
-    void Render(World& world);
+    // Builds the world's frame (RenderService::BuildFrame) and draws it. False when it could not
+    // be drawn fully (the back end logs why).
+    bool Render(World& world);
     // Draws an already built list; text uses the world's font.
-    void Render(const DrawList& list, World& world);
+    bool Render(const DrawList& list, World& world);
 
     // A pixel of the last rendered frame (target pixels, origin top-left).
     Rgba Pixel(int x, int y) const;

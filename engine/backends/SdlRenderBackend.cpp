@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <string>
 #include <thread>
 
 #include "engine/core/Log.h"
@@ -191,14 +192,36 @@ void SdlRenderBackend::SetClip(const SDL_Rect& rect) {
     SDL_RenderSetClipRect(renderer_, &clip_);
 }
 
-void SdlRenderBackend::Draw(const DrawList& list, const TargetView& view, TextRenderer* text) {
+void SdlRenderBackend::Check(int result, const char* call) {
+    if (result == 0 || !failure_.empty()) return;
+    failure_ = std::string(call) + " failed: " + SDL_GetError();
+}
+
+void SdlRenderBackend::ReportFrame() {
+    if (!failure_.empty()) {
+        if (failingFrames_++ == 0) {
+            Log::Error("A frame could not be drawn fully: " + failure_ +
+                       " (not repeated while frames keep failing)");
+        }
+        failure_.clear();
+    } else if (failingFrames_ > 0) {
+        Log::Info("Drawing recovered after " + std::to_string(failingFrames_) +
+                  " frame(s) that could not be drawn fully");
+        failingFrames_ = 0;
+    }
+}
+
+bool SdlRenderBackend::Draw(const DrawList& list, const TargetView& view, TextRenderer* text,
+                            SDL_Texture* target) {
     ++frame_;
     if (frame_ % kSweepEvery == 0) Sweep();
+    failure_.clear();
 
+    Check(SDL_SetRenderTarget(renderer_, target), "SDL_SetRenderTarget");
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    Check(SDL_RenderClear(renderer_), "SDL_RenderClear");
 
     // The view rectangle, in whole target pixels: the letterbox bars stay black.
     const int vx = static_cast<int>(std::lround(view.x)),
@@ -208,7 +231,7 @@ void SdlRenderBackend::Draw(const DrawList& list, const TargetView& view, TextRe
                             static_cast<int>(std::lround(view.y + 1080.0f * view.scale)) - vy};
     const SDL_Color bg = ToSdl(list.ClearColor());
     SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-    SDL_RenderFillRect(renderer_, &viewRect);
+    Check(SDL_RenderFillRect(renderer_, &viewRect), "SDL_RenderFillRect");
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
     clip_ = viewRect;
@@ -234,6 +257,9 @@ void SdlRenderBackend::Draw(const DrawList& list, const TargetView& view, TextRe
         }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+    const bool drawn = failure_.empty();
+    ReportFrame();
+    return drawn;
 }
 
 void SdlRenderBackend::DrawQuad(const DrawCommand& c, const TargetView& view) {
@@ -250,7 +276,7 @@ void SdlRenderBackend::DrawQuad(const DrawCommand& c, const TargetView& view) {
         v[i].tex_coord = {c.uv[i].x, c.uv[i].y};
     }
     static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, texture, v, 4, kIndices, 6);
+    Check(SDL_RenderGeometry(renderer_, texture, v, 4, kIndices, 6), "SDL_RenderGeometry");
 }
 
 const SdlRenderBackend::Cached* SdlRenderBackend::TextTexture(const DrawCommand& c, int pixelSize,
@@ -302,7 +328,7 @@ void SdlRenderBackend::DrawText(const DrawCommand& c, const TargetView& view, Te
         v[i].tex_coord = kUv[i];
     }
     static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, t->texture, v, 4, kIndices, 6);
+    Check(SDL_RenderGeometry(renderer_, t->texture, v, 4, kIndices, 6), "SDL_RenderGeometry");
 }
 
 }  // namespace engine

@@ -4,7 +4,10 @@
 // once) and rendered text (once per string, size, weight and alignment). Every quad goes through
 // SDL_RenderGeometry, so rotation, shear, flips and wipes are one path; SDL batches the calls.
 // Textures unused for a while are released, so sizes left behind by a window resize or strings
-// that changed do not pile up. Private to the back ends.
+// that changed do not pile up. The SDL calls whose failure loses the frame (render target, clear,
+// fill, geometry) are checked: a frame where one fails is reported once, with the first failure,
+// and while frames keep failing nothing more is logged until drawing recovers (that is logged
+// too, with the number of frames lost). Private to the back ends.
 
 #include <SDL.h>
 
@@ -35,9 +38,11 @@ public:
     SdlRenderBackend(const SdlRenderBackend&) = delete;
     SdlRenderBackend& operator=(const SdlRenderBackend&) = delete;
 
-    // Clears the target black, fills the view with the list's clear colour and draws the list
-    // inside the view. `text` may be null (text is skipped).
-    void Draw(const DrawList& list, const TargetView& view, TextRenderer* text);
+    // Makes `target` the render target (nullptr: the window or surface itself), clears it black,
+    // fills the view with the list's clear colour and draws the list inside the view. `text` may
+    // be null (text is skipped). False when an SDL call failed and the frame may be incomplete.
+    bool Draw(const DrawList& list, const TargetView& view, TextRenderer* text,
+              SDL_Texture* target = nullptr);
     // Drops every texture (the device was reset, or the renderer is about to go).
     void ReleaseTextures();
 
@@ -74,6 +79,9 @@ private:
     void DrawText(const DrawCommand& c, const TargetView& view, TextRenderer& text);
     void SetClip(const SDL_Rect& rect);
     void Sweep();
+    // Notes the first failing call of the frame (`result` is the SDL call's return value).
+    void Check(int result, const char* call);
+    void ReportFrame();
 
     SDL_Renderer* renderer_;
     std::unordered_map<SpriteKey, Cached, SpriteKeyHash> sprites_;
@@ -82,6 +90,8 @@ private:
     uint64_t frame_ = 0;
     uint64_t rasterCount_ = 0;
     SDL_Rect clip_{};
+    std::string failure_;         // the first failed call of this frame, with SDL's reason
+    uint64_t failingFrames_ = 0;  // frames in a row that failed
 };
 
 }  // namespace engine

@@ -166,7 +166,6 @@ void SdlVideoModule::BeginFrame(World& world) {
 bool SdlVideoModule::EndFrame(World& world) {
     if (!window_) return false;
     RenderService::Of(world).BuildFrame(*list_);
-    SDL_SetRenderTarget(renderer_, nullptr);
     backend_->Draw(*list_, ViewOf(ScreenView::Of(world)), &TextRenderer::Of(world));
     SDL_RenderPresent(renderer_);
     if (vsync_) {
@@ -186,7 +185,13 @@ bool SdlVideoModule::SaveScreenshot(World& world) {
         return engine::SaveScreenshot(world, screenshot_);  // no render targets: draw in software
     }
     RenderService::Of(world).BuildFrame(*list_);
-    backend_->Draw(*list_, TargetView{0.0f, 0.0f, 1.0f, kW, kH}, &TextRenderer::Of(world));
+    if (!backend_->Draw(*list_, TargetView{0.0f, 0.0f, 1.0f, kW, kH}, &TextRenderer::Of(world),
+                        target)) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_DestroyTexture(target);
+        Log::Error("Screenshot '" + screenshot_ + "' not saved: the frame could not be drawn");
+        return false;
+    }
     std::vector<uint8_t> pixels(static_cast<size_t>(kW) * kH * 4);
     const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
                                            pixels.data(), kW * 4) == 0;

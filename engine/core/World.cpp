@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <iterator>
 #include <string>
@@ -551,13 +552,25 @@ void World::RunPhase(FramePhase phase) {
     std::erase_if(hooks_, [](const auto& h) { return h->removed; });
 }
 
+bool World::SetTimeScale(float scale) {
+    if (!std::isfinite(scale) || scale < 0.0f || scale > kMaxTimeScale) {
+        Log::Error("Time scale " + std::to_string(scale) +
+                   " refused: it must be a number from 0 to " +
+                   std::to_string(static_cast<int>(kMaxTimeScale)));
+        return false;
+    }
+    time_.timeScale = scale;
+    return true;
+}
+
 void World::Step(double realDeltaSeconds) {
-    if (realDeltaSeconds < 0.0) realDeltaSeconds = 0.0;
+    if (!std::isfinite(realDeltaSeconds) || realDeltaSeconds < 0.0) realDeltaSeconds = 0.0;
     ++time_.frameCount;
     scenes_->BeginFrame();
 
-    const double capped = std::min(realDeltaSeconds, static_cast<double>(time_.maximumDeltaTime));
-    const double scaled = capped * time_.timeScale;
+    // The cap applies to the game time the frame advances, after scaling.
+    const double scaled =
+        std::min(realDeltaSeconds * time_.timeScale, static_cast<double>(time_.maximumDeltaTime));
     time_.unscaledDeltaTime = static_cast<float>(realDeltaSeconds);
     time_.deltaTime = static_cast<float>(scaled);
     time_.realTime += realDeltaSeconds;

@@ -94,7 +94,9 @@ public:
     // Runs one frame that took `realDeltaSeconds` of real time.
     void Step(double realDeltaSeconds);
     const FrameTime& Time() const { return time_; }
-    void SetTimeScale(float scale) { time_.timeScale = scale < 0.0f ? 0.0f : scale; }
+    // 0 (paused) to kMaxTimeScale; anything else (negative, NaN, infinite, too large) is refused
+    // with an error in the log and the scale stays as it was. True when the scale was taken.
+    bool SetTimeScale(float scale);
     void SetFixedDeltaTime(float seconds) { time_.fixedDeltaTime = seconds; }
 
     int AddPhaseHook(FramePhase phase, std::function<void()> hook);

@@ -6,7 +6,9 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -21,9 +23,17 @@ public:
     Reader(World& world, std::string_view text, std::string fileName, std::string_view bundle)
         : world_(world), text_(text), file_(std::move(fileName)), bundle_(bundle) {}
 
+    // `depth` is the object's level: 1 for a top-level object.
     void ReadObject(const pugi::xml_node& node, GameObject& parent, TreeReadResult& result,
-                    bool topLevel) {
+                    int depth) {
         current_ = node;
+        if (depth > ObjectTreeReader::kMaxDepth) {
+            Report(node, "object nested deeper than " +
+                             std::to_string(ObjectTreeReader::kMaxDepth) +
+                             " levels: left out with everything inside it");
+            return;
+        }
+        const bool topLevel = depth == 1;
         GameObject* object =
             world_.CreateObject(node.attribute("name").as_string("GameObject"), &parent);
         if (topLevel) result.roots.push_back(object);
@@ -70,7 +80,7 @@ public:
             if (kind == "component") {
                 ReadComponent(child, *object);
             } else if (kind == "object") {
-                ReadObject(child, *object, result, false);
+                ReadObject(child, *object, result, depth + 1);
             } else {
                 Report(child, "unknown element <" + std::string(kind) + ">");
             }
@@ -196,11 +206,19 @@ private:
         ptrdiff_t offset;
     };
 
-    int LineOf(ptrdiff_t offset) const {
+    // Line starts are found once, at the first message: a file full of mistakes must not cost a
+    // scan from its beginning per message.
+    int LineOf(ptrdiff_t offset) {
         if (offset < 0) return 0;
-        const size_t end = std::min(static_cast<size_t>(offset), text_.size());
-        return 1 + static_cast<int>(std::count(text_.begin(),
-                                               text_.begin() + static_cast<ptrdiff_t>(end), '\n'));
+        if (lineStarts_.empty()) {
+            lineStarts_.push_back(0);
+            for (size_t i = 0; i < text_.size(); ++i) {
+                if (text_[i] == '\n') lineStarts_.push_back(i + 1);
+            }
+        }
+        const auto after =
+            std::upper_bound(lineStarts_.begin(), lineStarts_.end(), static_cast<size_t>(offset));
+        return static_cast<int>(after - lineStarts_.begin());
     }
     void ReportAt(ptrdiff_t offset, const std::string& what) {
         ++errors;
@@ -220,6 +238,7 @@ private:
     pugi::xml_node current_;
     std::unordered_map<std::string, GameObject*> ids_;
     std::vector<Pending> pending_;
+    std::vector<size_t> lineStarts_;
 };
 
 }  // namespace
@@ -233,7 +252,7 @@ TreeReadResult ObjectTreeReader::ReadNode(World& world, const pugi::xml_node& ro
     for (const pugi::xml_node& node : root.children()) {
         if (node.type() != pugi::node_element) continue;
         if (std::string_view(node.name()) == "object") {
-            reader.ReadObject(node, holder, result, true);
+            reader.ReadObject(node, holder, result, 1);
         } else {
             reader.ErrorAt(node, "unknown element <" + std::string(node.name()) + ">");
         }

@@ -18,6 +18,9 @@
 //   of that type. References resolve after the whole file is read, so they may point forward.
 // - Unknown element kinds, component types, fields and ids, and malformed values are reported as
 //   "<file>:<line>: <what>" at error level; the rest of the file is still read.
+// - Objects nest at most kMaxDepth levels (a top-level object is level 1). A deeper <object> is
+//   reported with its line and left out, with everything inside it: reading, waking, copying and
+//   drawing all walk the tree, and a file must not be able to take them arbitrarily deep.
 
 #include <string>
 #include <string_view>
@@ -40,6 +43,9 @@ struct TreeReadResult {
 
 class ObjectTreeReader {
 public:
+    // Far beyond any real scene or template (the shipped ones nest 4 deep).
+    static constexpr int kMaxDepth = 64;
+
     // Builds the objects of `xmlText` (called `fileName` in messages) under `holder`, which should
     // be a template root (World::CreateTemplateRoot) so that nothing wakes while fields and
     // references are still being set. `bundle` is handed to field readers (asset references).

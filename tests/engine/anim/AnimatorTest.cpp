@@ -219,6 +219,30 @@ TEST_F(AnimatorTest, SpriteFramesFollowTheFrameRateAndHoldTheLastWhenNotLooping)
     EXPECT_NEAR(a->NormalizedTime(), 1.0f, 1e-6f);
 }
 
+// Frame rates a file may give that make the time-to-frame product leave the int range: the frame
+// shown is still the right one (the last, from a huge rate over a state made long by its track).
+TEST_F(AnimatorTest, AHugeFrameRateShowsTheLastFrameInsteadOfOverflowing) {
+    const std::string svg =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" height="8" fill="#0f0"/></svg>)";
+    for (const char* f : {"art/g0.svg", "art/g1.svg"})
+        Write(f, svg);
+    for (const std::string fps : {"3e9", "1e30", "3e38"}) {
+        SCOPED_TRACE(fps);
+        const std::string file = "anim/fast" + fps + ".anim.xml";
+        Write(file, R"(<animator><state name="s" loop="false">
+            <frames fps=")" +
+                        fps + R"(">art/g0.svg; art/g1.svg</frames>
+            <track property="scale"><key time="0" value="1"/><key time="1" value="1"/></track>
+          </state></animator>)");
+        GameObject* o = nullptr;
+        Make(file, &o);
+        auto* renderer = o->AddComponent<engine::SpriteRenderer>();
+        h.Step(2);
+        EXPECT_EQ(renderer->sprite.Name(), "art/g1.svg");
+        h.World().DestroyImmediate(o);
+    }
+}
+
 TEST_F(AnimatorTest, TracksApplyOnTopOfWhatCodeAndTweensSet) {
     Write("anim/bob.anim.xml", R"(<animator><state name="bob" length="1">
         <track property="position"><key time="0" value="0 0"/><key time="1" value="0 1"/></track>

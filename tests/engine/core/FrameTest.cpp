@@ -2,6 +2,7 @@
 // their cap.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 
 #include "engine/core/GameObject.h"
@@ -67,11 +68,12 @@ TEST(Frame, FixedStepsFollowGameTimeAndAreCappedAfterALongFrame) {
         int expectedSteps;
     };
     const Case cases[] = {
-        {0.02, 50, 1.0f, 50},  // one step a frame
-        {0.01, 50, 1.0f, 25},  // a step every other frame
-        {0.04, 10, 1.0f, 20},  // two steps a frame
-        {0.02, 50, 0.0f, 0},   // paused
-        {5.0, 1, 1.0f, 16},    // a 5 s hitch advances at most 1/3 s: 16 steps, no spiral
+        {0.02, 50, 1.0f, 50},       // one step a frame
+        {0.01, 50, 1.0f, 25},       // a step every other frame
+        {0.04, 10, 1.0f, 20},       // two steps a frame
+        {0.02, 50, 0.0f, 0},        // paused
+        {5.0, 1, 1.0f, 16},         // a 5 s hitch advances at most 1/3 s: 16 steps, no spiral
+        {1.0 / 60, 1, 100.0f, 16},  // the cap applies after scaling: 1/3 s, not 1.67 s
     };
     for (const Case& c : cases) {
         testing_support::Harness h(c.frame);
@@ -80,6 +82,28 @@ TEST(Frame, FixedStepsFollowGameTimeAndAreCappedAfterALongFrame) {
         h.Step(c.frames);
         EXPECT_EQ(counter->fixed, c.expectedSteps) << "frame " << c.frame << " x" << c.frames;
     }
+}
+
+TEST(Frame, TimeScaleRefusesNonFiniteAndAbsurdValues) {
+    testing_support::Harness h(0.25);
+    engine::World& w = h.World();
+    ASSERT_TRUE(w.SetTimeScale(0.5f));
+    engine::LogCapture log;
+    engine::Log::SetConsoleEnabled(false);
+    for (const float refused :
+         {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+          -std::numeric_limits<float>::infinity(), -1.0f, 100.5f, 1e8f}) {
+        EXPECT_FALSE(w.SetTimeScale(refused)) << refused;
+        EXPECT_EQ(w.Time().timeScale, 0.5f) << refused;
+    }
+    engine::Log::SetConsoleEnabled(true);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "refused: it must be a number from 0 to 100"), 6);
+    for (const float taken : {0.0f, 2.5f, engine::kMaxTimeScale}) {
+        EXPECT_TRUE(w.SetTimeScale(taken));
+        EXPECT_EQ(w.Time().timeScale, taken);
+    }
+    h.Step();  // 0.25 s real at scale 100: game time advances by the cap only
+    EXPECT_NEAR(w.Time().time, w.Time().maximumDeltaTime, 1e-6);
 }
 
 TEST(Frame, PhaseHooksAddedOrRemovedDuringAPassAreSafe) {

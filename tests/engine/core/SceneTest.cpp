@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/scene/ObjectTreeReader.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/common/Harness.h"
 #include "tests/common/TempDir.h"
@@ -269,6 +270,34 @@ TEST_F(SceneTest, ASupersededAsyncLoadCompletesOnceAsCancelled) {
         h.Step(2);
         EXPECT_EQ(oldCallbacks, 1);
     }
+}
+
+// 50,000 levels in under 1 MB: the objects past the depth limit are refused with the line of the
+// first one, the rest of the file loads, and nothing on the way recurses per level.
+TEST_F(SceneTest, ADeepSceneIsRefusedPastTheDepthLimitWithItsLine) {
+    constexpr int kLevels = 50000;
+    std::string xml = "<scene>\n";  // line 1; the object of level n is on line n + 1
+    for (int i = 0; i < kLevels; ++i)
+        xml += "<object name=\"L" + std::to_string(i + 1) + "\">\n";
+    for (int i = 0; i < kLevels; ++i)
+        xml += "</object>";
+    xml += "\n<object name=\"After\"/>\n</scene>\n";
+    Write("Deep", xml);
+    engine::LogCapture log;
+    engine::Log::SetConsoleEnabled(false);
+    const bool loaded = h.World().Scenes().LoadSceneNow("Deep");
+    engine::Log::SetConsoleEnabled(true);
+    EXPECT_TRUE(loaded);
+    const int limit = engine::ObjectTreeReader::kMaxDepth;
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Deep.xml:" + std::to_string(limit + 2) +
+                                                          ": object nested deeper than " +
+                                                          std::to_string(limit) + " levels"));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "nested deeper"), 1);
+    const std::string deepest = "L" + std::to_string(limit);
+    EXPECT_NE(h.World().FindObject(deepest), nullptr);
+    EXPECT_EQ(h.World().FindObject("L" + std::to_string(limit + 1)), nullptr);
+    EXPECT_NE(h.World().FindObject("After"), nullptr);
+    h.Step();
 }
 
 TEST_F(SceneTest, MissingSceneAndEscapingNamesAreRefused) {
