@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/assets/ObjectTemplate.h"
 #include "engine/core/World.h"
 
 namespace game {
@@ -60,15 +61,38 @@ void PoolMgr::PushObj(engine::GameObject* obj) {
     it->second->Push(obj);
 }
 
+engine::GameObject* PoolMgr::GetObj(const engine::ObjectTemplate& objTemplate,
+                                    engine::GameObject* parent) {
+    std::unique_ptr<TemplatePool>& pool = templatePoolDic[objTemplate.Name()];
+    if (!pool) pool = std::make_unique<TemplatePool>(objTemplate.Name());
+    return pool->Pop(objTemplate, parent);
+}
+
+void PoolMgr::Recycle(engine::GameObject* obj) {
+    if (obj == nullptr) return;
+    auto it = templatePoolDic.find(obj->Name());
+    if (it == templatePoolDic.end()) {
+        obj->GetWorld().Destroy(obj);
+        return;
+    }
+    it->second->Push(obj);
+}
+
 void PoolMgr::ClearPool() {
     poolDic.clear();
     poolObj = nullptr;
     poolObjectDic.clear();
+    templatePoolDic.clear();
 }
 
 const PoolData* PoolMgr::FindPool(const std::string& name) const {
     auto it = poolDic.find(name);
     return it == poolDic.end() ? nullptr : it->second.get();
+}
+
+const TemplatePool* PoolMgr::FindTemplatePool(const std::string& name) const {
+    auto it = templatePoolDic.find(name);
+    return it == templatePoolDic.end() ? nullptr : it->second.get();
 }
 
 }  // namespace game

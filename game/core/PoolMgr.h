@@ -13,8 +13,15 @@
 //     std::unique_ptr<TimerItem> item = PoolMgr::Instance().GetObj<TimerItem>("");
 //     PoolMgr::Instance().PushObj(std::move(item), "");
 //
-// With isOpenLayout (the default) idle objects sit under per-pool objects inside the root object
-// "Pool", and objects in use are detached to the scene root.
+// - Scene objects copied from loaded object templates of resource bundles (the battle's bullets,
+//   zombies and impact effects), one TemplatePool per template, named after the template
+//   ("prefab/component:BerryBullet"). These pools have no cap and never take over an object in
+//   use; Recycle returns an object to its pool, or destroys it when it has none.
+//     GameObject* bullet = PoolMgr::Instance().GetObj(*bulletTemplate, bulletNode);
+//     PoolMgr::Instance().Recycle(bullet);
+//
+// With isOpenLayout (the default) idle objects of built-in templates sit under per-pool objects
+// inside the root object "Pool", and objects in use are detached to the scene root.
 //
 // Where templates come from. GetObj(path) asks the template loader for the template at `path`
 // (a built-in resource such as "Sound/SoundObj", loaded synchronously and kept by the loader) and
@@ -38,6 +45,7 @@
 #include "game/core/PoolData.h"
 #include "game/core/PoolObject.h"
 #include "game/core/PoolObjectBase.h"
+#include "game/core/TemplatePool.h"
 #include "game/core/TypeName.h"
 
 namespace game {
@@ -69,10 +77,22 @@ public:
     requires std::derived_from<T, IPoolObject>
     void PushObj(std::unique_ptr<T> obj, const std::string& nameSpace);
 
+    // An active copy of objTemplate under parent (the scene root when nullptr): an idle one of its
+    // pool, or a new one. nullptr, with an error in the log, when the template is empty.
+    engine::GameObject* GetObj(const engine::ObjectTemplate& objTemplate,
+                               engine::GameObject* parent);
+    // Gives obj back to the template pool named by its object name (its IPoolObject components
+    // are reset there). An object no template pool knows (copied by hand, or handed out before
+    // ClearPool) is destroyed at the end of the frame instead, so callers need not know where
+    // an object came from. nullptr is ignored.
+    void Recycle(engine::GameObject* obj);
+
     void ClearPool();
 
     // Inspection: the pool of a template path (nullptr when none) and the "Pool" root.
     const PoolData* FindPool(const std::string& name) const;
+    // The pool of a loaded template by its name ("prefab/zombies:ShamblerZombie"), or nullptr.
+    const TemplatePool* FindTemplatePool(const std::string& name) const;
     engine::GameObject* PoolRoot() const { return poolObj.Get(); }
 
 private:
@@ -102,6 +122,7 @@ private:
 
     std::unordered_map<std::string, std::unique_ptr<PoolData>> poolDic;
     std::unordered_map<std::string, std::unique_ptr<PoolObjectBase>> poolObjectDic;
+    std::unordered_map<std::string, std::unique_ptr<TemplatePool>> templatePoolDic;
     engine::ObjectRef poolObj;
 };
 
