@@ -7,22 +7,16 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/routine/Routine.h"
 #include "game/battle/HpObj.h"
 #include "game/combat/BaseZombie.h"
+#include "game/combat/CombatUtils.h"
+#include "game/combat/IBiteGuard.h"
 #include "game/data/PlantInfo.h"
 
 namespace game {
 namespace {
 constexpr double kPutEffectSeconds = 0.2;
 constexpr float kInjuredTintSeconds = 0.3f;
-
-// Every bite starts its own flash; the last one to end restores white.
-engine::Routine InjuredTint(engine::Ref<engine::SpriteRenderer> sprite, engine::Color tint) {
-    if (engine::SpriteRenderer* s = sprite.Get()) s->color = tint;
-    co_await engine::WaitSeconds{kInjuredTintSeconds};
-    if (engine::SpriteRenderer* s = sprite.Get()) s->color = engine::Color::White();
-}
 }  // namespace
 
 void BasePlant::Register() {
@@ -33,6 +27,15 @@ void BasePlant::Register() {
 
 void BasePlant::Awake() {
     hpObj = Object().GetComponentInChildren<HpObj>(true);
+    tintEnds_.reserve(4);
+}
+
+void BasePlant::Update() {
+    if (tintEnds_.empty()) return;
+    const size_t before = tintEnds_.size();
+    std::erase_if(tintEnds_, [](double at) { return CombatUtils::Reached(at); });
+    if (tintEnds_.size() == before) return;
+    if (engine::SpriteRenderer* s = spriteRenderer.Get()) s->color = engine::Color::White();
 }
 
 void BasePlant::Start() {
@@ -79,6 +82,10 @@ void BasePlant::PutPlant() {
 
 void BasePlant::Injured(BaseZombie* zombie) {
     if (isDead || zombie == nullptr) return;
+    for (const auto& component : Object().Components()) {
+        auto* guard = dynamic_cast<IBiteGuard*>(component.get());
+        if (guard != nullptr && guard->TakeBite(*zombie)) return;
+    }
     HpObj* hp = hpObj.Get();
     const int left = hp != nullptr ? hp->UpdateHp(-zombie->atk) : 0;
     if (left <= 0) {
@@ -86,7 +93,8 @@ void BasePlant::Injured(BaseZombie* zombie) {
         return;
     }
     if (!spriteRenderer) spriteRenderer = Object().GetComponent<engine::SpriteRenderer>();
-    StartRoutine(InjuredTint(spriteRenderer, injureColor));
+    if (engine::SpriteRenderer* s = spriteRenderer.Get()) s->color = injureColor;
+    tintEnds_.push_back(CombatUtils::Now() + kInjuredTintSeconds);
 }
 
 void BasePlant::Dead(float t) {

@@ -9,6 +9,7 @@
 // ProductionSun, PotatoMine, BuffPlant). The template's object carries the tag "Plant".
 
 #include <string_view>
+#include <vector>
 
 #include "engine/assets/Asset.h"
 #include "engine/core/Component.h"
@@ -45,8 +46,9 @@ public:
     int row = 0;
     int col = 0;
 
-    void Awake() override;  // finds the hit-point label (inactive children included)
-    void Start() override;  // fetches sprite, animator and collider and switches the last two off
+    void Awake() override;   // finds the hit-point label (inactive children included)
+    void Start() override;   // fetches sprite, animator and collider and switches the last two off
+    void Update() override;  // ends the flashes that are due
 
     // Takes the row's id and starting hit points (PlantManager, right after the copy is made).
     void InitInfo(const PlantInfo& plantInfo);
@@ -55,8 +57,9 @@ public:
     void OnPut() override;  // calls PutPlant
     // The put step: the put effect, animator and collider on, the label refreshed.
     virtual void PutPlant();
-    // One bite by zombie (its atk): ignored once dead; a bite to 0 or less kills at once without a
-    // flash, any other starts a 0.3 s flash of injureColor.
+    // One bite by zombie (its atk): ignored once dead, and when a behaviour of the plant takes it
+    // instead (IBiteGuard); a bite to 0 or less kills at once without a flash, any other starts a
+    // 0.3 s flash of injureColor. Each flash ends on its own clock, setting white.
     virtual void Injured(BaseZombie* zombie);
     // isDead, collider and label off; the object is destroyed after t seconds (0: at the end of
     // the frame). PlantManager is not told: the grid entry reads empty once the object is gone.
@@ -71,6 +74,8 @@ protected:
 
 private:
     bool put_ = false;  // OnPut has run
+    // Due times of the running flashes (kept as times, not routines: a bite allocates nothing).
+    std::vector<double> tintEnds_;
 };
 
 }  // namespace game

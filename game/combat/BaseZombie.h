@@ -6,16 +6,31 @@
 // A display zombie (the line-up before the battle) stands still with its label hidden.
 //
 // As a buff holder it takes fire ticks (UpdateBuff) and the freeze's slow (TriggerBuff/ExitBuff);
-// a dead zombie refuses new buffs and ignores old ones.
+// a dead zombie refuses new buffs and ignores old ones. Its state shows by more than colour: the
+// child "FrostFx" is active while it is slowed and "BurnFx" while a fire buff burns it.
+//
+// Eating. Each collision contact with a live plant has its own bite: the first lands when the
+// contact begins, then one every atkInterval while that contact lasts and its plant lives. The
+// zombie stands while any such contact remains and walks on once none does (a plant that dies or
+// is dug up ends its contact by switching its collider off). A dead zombie never bites.
+//
+// Timing. The timed steps (bites, the 0.3 s flashes, the 2.5 s in the house, the 0.5 s death) are
+// kept as due times checked in Update rather than as routines, so a battle frame allocates
+// nothing. Each lands in the first frame at or after its due time, as a wait would.
+//
+// Copies come from the object pool: a dead zombie goes back there (ResetInfo), and the
+// ZombieManager's creation sets it up again for its next life.
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/ContactListener.h"
 #include "game/combat/IBuffHolder.h"
+#include "game/core/IPoolObject.h"
 
 namespace engine {
 class Animator;
@@ -29,7 +44,10 @@ class BasePlant;
 class HpObj;
 struct ZombieInfo;
 
-class BaseZombie : public engine::Component, public engine::ContactListener, public IBuffHolder {
+class BaseZombie : public engine::Component,
+                   public engine::ContactListener,
+                   public IBuffHolder,
+                   public IPoolObject {
 public:
     static void Register();
 
@@ -71,6 +89,24 @@ public:
     void ExitBuff(BaseBuff* buff) override;
     void UpdateBuff(BaseBuff* buff) override;
 
+    // Inspection: eating (touching a live plant), and the number of plants it is eating.
+    bool IsAttacking() const { return isAttack; }
+    int BitingCount() const { return static_cast<int>(bites_.size()); }
+    // Fire buffs burning it now.
+    int BurningCount() const { return burning_; }
+    // The zombie's own copy of its world position (the walk moves it).
+    engine::Vec3 Pos() const { return pos; }
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    void OnTriggerEnter2D(const engine::Contact2D& contact) override;
+    void OnCollisionEnter2D(const engine::Contact2D& contact) override;
+    void OnCollisionExit2D(const engine::Contact2D& contact) override;
+    // Back into the pool: everything of the last life is cleared.
+    void ResetInfo() override;
+
 protected:
     virtual void Injured();
     virtual void Attack(BasePlant* plant);
@@ -82,6 +118,38 @@ protected:
     engine::Ref<HpObj> hpObj;
     engine::Ref<engine::SpriteRenderer> spriteRenderer;
     engine::Color injureColor{0.5f, 0.5f, 0.5f, 1.0f};
+
+private:
+    // One plant contact and its bite.
+    struct Bite {
+        engine::ObjectRef plantObject;  // matches the contact's end (the plant may be gone then)
+        engine::Ref<BasePlant> plant;
+        double nextAt = 0.0;  // game time of the next bite
+    };
+
+    // The start step of this life (Start of a new copy; the first Update or contact of a copy
+    // reused from the pool, whose Start does not run again).
+    void EnsureStarted();
+    void Walk();
+    // Bites that are due; ends those whose plant is gone or dead.
+    void UpdateBites();
+    // One bite: "chomp.ogg" and the plant's Injured.
+    void BitePlant(BasePlant& plant);
+    void StartTint(engine::Color color, float delay);
+    void UpdateTints();
+    void SetColor(engine::Color color);
+    void ShowFx(engine::ObjectRef& fx, bool show);
+    void StopEating();
+
+    engine::Ref<engine::BoxCollider2D> boxCollider_;
+    engine::ObjectRef frostFx_;
+    engine::ObjectRef burnFx_;
+    std::vector<Bite> bites_;
+    std::vector<double> tintEnds_;  // due times of the running flashes
+    int burning_ = 0;
+    bool lifeStarted_ = false;
+    double houseDeadAt_ = 0.0;  // set when it entered the house
+    double releaseAt_ = 0.0;    // set when it died with its animation
 };
 
 }  // namespace game

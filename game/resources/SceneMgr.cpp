@@ -7,6 +7,8 @@
 #include "engine/scene/SceneManager.h"
 #include "game/audio/MusicMgr.h"
 #include "game/battle/PlantManager.h"
+#include "game/combat/BuffManager.h"
+#include "game/combat/ZombieManager.h"
 #include "game/core/EventCenter.h"
 #include "game/core/MonoMgr.h"
 #include "game/core/PoolMgr.h"
@@ -25,9 +27,10 @@ engine::World& CurrentWorld() {
 void SceneMgr::ClearAllData() {
     MusicMgr::Instance().ClearSound();
     PoolMgr::Instance().ClearPool();
-    // The battle's managers join here, in this order, as they come into the game:
-    // BuffManager.ClearAllData, PlantManager.ClearAllData, ZombieManager.ClearAllData.
+    // The battle's managers, in this order: buffs, plants, zombies.
+    BuffManager::Instance().ClearAllData();
     PlantManager::Instance().ClearAllData();
+    ZombieManager::Instance().ClearAllData();
 }
 
 void SceneMgr::LoadScene(const std::string& name, const std::function<void()>& callBack) {

@@ -1,0 +1,159 @@
+#include "game/combat/BuffManager.h"
+
+#include <algorithm>
+
+#include "game/combat/FireBuff.h"
+#include "game/combat/FreezeBuff.h"
+#include "game/core/MonoMgr.h"
+
+namespace game {
+
+BuffManager::BuffManager() {
+    MonoMgr::Instance().AddUpdateListener(Callback<>(this, &BuffManager::Loop));
+}
+
+BuffManager::~BuffManager() {
+    // Tests delete managers between cases; the hub may already be gone then.
+    MonoMgr* hub = MonoMgr::Existing();
+    if (hub != nullptr) hub->RemoveUpdateListener(Callback<>(this, &BuffManager::Loop));
+}
+
+void BuffManager::MakeBuffs(std::span<const EBuffType> buffTypes, IBuffHolder* holder,
+                            std::vector<std::unique_ptr<BaseBuff>>& out) {
+    for (const EBuffType type : buffTypes) {
+        switch (type) {
+            case EBuffType::Freeze: {
+                std::unique_ptr<FreezeBuff> buff;
+                if (idleFreeze_.empty()) {
+                    buff = std::make_unique<FreezeBuff>();
+                } else {
+                    buff = std::move(idleFreeze_.back());
+                    idleFreeze_.pop_back();
+                }
+                buff->Init(holder, static_cast<int>(type));
+                out.push_back(std::move(buff));
+                break;
+            }
+            case EBuffType::Fire: {
+                std::unique_ptr<FireBuff> buff;
+                if (idleFire_.empty()) {
+                    buff = std::make_unique<FireBuff>();
+                } else {
+                    buff = std::move(idleFire_.back());
+                    idleFire_.pop_back();
+                }
+                buff->Init(holder, static_cast<int>(type));
+                buff->harm = 2;
+                buff->SetHarmInterval(1.0f);
+                out.push_back(std::move(buff));
+                break;
+            }
+            default:
+                break;  // not a kind of buff: skipped
+        }
+    }
+}
+
+std::vector<std::unique_ptr<BaseBuff>> BuffManager::GetBuffListByType(
+    std::span<const EBuffType> buffTypes, IBuffHolder* holder) {
+    std::vector<std::unique_ptr<BaseBuff>> buffs;
+    MakeBuffs(buffTypes, holder, buffs);
+    return buffs;
+}
+
+void BuffManager::AddBuff(std::span<const EBuffType> buffTypes, IBuffHolder* holder) {
+    if (holder == nullptr || buffTypes.empty()) return;
+    scratch_.clear();
+    MakeBuffs(buffTypes, holder, scratch_);
+    for (std::unique_ptr<BaseBuff>& buff : scratch_) {
+        if (buff->CheckEnter()) {
+            buffList.push_back(std::move(buff));
+        } else {
+            Retire(std::move(buff));
+        }
+    }
+    scratch_.clear();
+    if (looping_ == 0) RecycleRetired();
+}
+
+void BuffManager::RemoveBuff(BaseBuff* buff) {
+    auto it = std::find_if(buffList.begin(), buffList.end(),
+                           [buff](const std::unique_ptr<BaseBuff>& b) { return b.get() == buff; });
+    if (it == buffList.end()) return;
+    std::unique_ptr<BaseBuff> removed = std::move(*it);
+    buffList.erase(it);
+    Retire(std::move(removed));
+    if (looping_ == 0) RecycleRetired();
+}
+
+void BuffManager::Loop() {
+    ++looping_;
+    CheckBuffTrigger();
+    UpdateBuffs();
+    LateUpdateBuffs();
+    CheckExitBuffs();
+    --looping_;
+    if (looping_ == 0) RecycleRetired();
+}
+
+void BuffManager::CheckBuffTrigger() {
+    for (size_t i = 0; i < buffList.size(); ++i) {
+        BaseBuff* buff = buffList[i].get();
+        if (buff->CheckActive() && buff->CheckTrigger()) buff->Trigger();
+    }
+}
+
+void BuffManager::UpdateBuffs() {
+    for (size_t i = 0; i < buffList.size(); ++i)
+        buffList[i]->Update();
+}
+
+void BuffManager::LateUpdateBuffs() {
+    for (size_t i = 0; i < buffList.size(); ++i)
+        buffList[i]->LateUpdate();
+}
+
+void BuffManager::CheckExitBuffs() {
+    ++looping_;  // a removal here must not recycle the buff whose Exit is still running
+    for (size_t i = 0; i < buffList.size(); ++i) {
+        BaseBuff* buff = buffList[i].get();
+        if (buff->CheckExit()) {
+            buff->Exit();
+            RemoveBuff(buff);
+        }
+    }
+    --looping_;
+    if (looping_ == 0) RecycleRetired();
+}
+
+void BuffManager::ClearAllData() {
+    for (std::unique_ptr<BaseBuff>& buff : buffList)
+        Retire(std::move(buff));
+    buffList.clear();
+    if (looping_ == 0) RecycleRetired();
+}
+
+void BuffManager::ForgetHolder(const IBuffHolder* holder) {
+    if (InstanceIsNull() || holder == nullptr) return;
+    for (const std::unique_ptr<BaseBuff>& buff : Instance().buffList) {
+        if (buff->Holder() == holder) buff->DropHolder();
+    }
+}
+
+void BuffManager::Retire(std::unique_ptr<BaseBuff> buff) {
+    buff->DropHolder();
+    retired_.push_back(std::move(buff));
+}
+
+void BuffManager::RecycleRetired() {
+    for (std::unique_ptr<BaseBuff>& buff : retired_) {
+        if (dynamic_cast<FireBuff*>(buff.get()) != nullptr) {
+            idleFire_.emplace_back(static_cast<FireBuff*>(buff.release()));
+        } else if (dynamic_cast<FreezeBuff*>(buff.get()) != nullptr) {
+            idleFreeze_.emplace_back(static_cast<FreezeBuff*>(buff.release()));
+        }
+    }
+    retired_.clear();
+}
+
+}  // namespace game

@@ -1,0 +1,43 @@
+#include "game/combat/FireBuff.h"
+
+#include "game/combat/CombatUtils.h"
+#include "game/combat/IBuffHolder.h"
+
+namespace game {
+
+void FireBuff::Init(IBuffHolder* holder, int buffId) {
+    BaseBuff::Init(holder, buffId);
+    harm = 2;
+    harmInterval = 1.0f;
+    isTrigger = false;
+    triggerTime = 0.0;
+    lastHarmTime = 0.0;
+}
+
+void FireBuff::Trigger() {
+    isTrigger = true;
+    triggerTime = CombatUtils::Now();
+    if (buffHolder != nullptr) buffHolder->TriggerBuff(this);
+}
+
+void FireBuff::Exit() {
+    if (buffHolder != nullptr) buffHolder->ExitBuff(this);
+}
+
+bool FireBuff::CheckExit() {
+    return isTrigger && CombatUtils::Covers(CombatUtils::Now() - triggerTime, DurationTime());
+}
+
+void FireBuff::Update() {
+    if (!isTrigger) return;
+    const double now = CombatUtils::Now();
+    if (!CombatUtils::Covers(now - lastHarmTime, harmInterval)) return;
+    // A tick that falls due when the 3 s are over would be a fourth one whenever the frames
+    // happen to land on the whole seconds (a fixed frame rate): the burn's damage must not
+    // depend on the frame rate.
+    if (CombatUtils::Covers(lastHarmTime + harmInterval - triggerTime, DurationTime())) return;
+    lastHarmTime = now;
+    if (buffHolder != nullptr) buffHolder->UpdateBuff(this);
+}
+
+}  // namespace game
