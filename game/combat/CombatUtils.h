@@ -3,6 +3,7 @@
 // controller, as in tests and tools, creates everything at the scene root), whether the defeat
 // has begun, copies of templates from the object pool, and the game clock's "reached" test.
 
+#include "engine/core/FrameTime.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -30,12 +31,13 @@ public:
     // Game seconds now; 0 without a world.
     static double Now();
     // Whether the game clock has reached `at`. Frame clocks are sums of frame times, which are
-    // not exact in binary, so a moment a whole number of frames away counts as reached within a
-    // microsecond, as the engine's waits do.
-    static bool Reached(double at) { return Now() + kTimeSlack >= at; }
-    // Whether `elapsed` seconds amount to `span`, with the same slack.
-    static bool Covers(double elapsed, double span) { return elapsed + kTimeSlack >= span; }
-    static constexpr double kTimeSlack = 1e-6;
+    // not exact in binary, so a moment a whole number of frames away counts as reached within the
+    // engine's tolerance, as its waits do.
+    static bool Reached(double at) { return Now() + engine::kTimeTolerance >= at; }
+    // Whether `elapsed` seconds amount to `span`, with the same tolerance.
+    static bool Covers(double elapsed, double span) {
+        return elapsed + engine::kTimeTolerance >= span;
+    }
 };
 
 }  // namespace game

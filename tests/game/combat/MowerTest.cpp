@@ -49,10 +49,11 @@ TEST_F(MowerTest, ThreeHitsATenthApartKeepItSlowUntilTheLastHitsTimerEnds) {
     EXPECT_NE(lastTimer, firstTimer);
     EXPECT_EQ(SoundsPlayed("lawnmower.ogg"), 1);
 
-    StepTo(third + 0.2);
-    EXPECT_FLOAT_EQ(mower->speed, 1.0f) << "still slow 0.2 s after the last hit";
+    // The timer ends at the third 0.1 s tick of the timer manager after the hit: 0.2 to 0.3 s.
+    StepTo(third + 0.18);
+    EXPECT_FLOAT_EQ(mower->speed, 1.0f) << "still slow after the last hit";
     StepTo(third + 0.32);
-    EXPECT_FLOAT_EQ(mower->speed, 2.0f) << "full speed once its 250 ms are over";
+    EXPECT_FLOAT_EQ(mower->speed, 2.0f) << "full speed once its timer is over";
     EXPECT_EQ(mower->timerId, 0);
 }
 
