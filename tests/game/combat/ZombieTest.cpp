@@ -71,22 +71,29 @@ TEST_F(ZombieTest, WalksLeftAtItsSpeedAndEntersTheHouseOnlyBelowTheLine) {
 }
 
 // Notes the plant's colour in the frame it dies, before its object goes at the frame's end.
-class DeathProbe : public engine::Component {
-public:
-    void LateUpdate() override {
-        const auto* plant = GetComponent<BasePlant>();
-        if (plant->isDead && !seen) {
-            seen = true;
-            color = Tint(plant);
-        }
-    }
+struct Death {
     bool seen = false;
     engine::Color color;
+};
+class DeathProbe : public engine::Component {
+public:
+    explicit DeathProbe(Death& out) : out_(out) {}
+    void LateUpdate() override {
+        const auto* plant = GetComponent<BasePlant>();
+        if (plant->isDead && !out_.seen) {
+            out_.seen = true;
+            out_.color = Tint(plant);
+        }
+    }
+
+private:
+    Death& out_;
 };
 
 TEST_F(ZombieTest, EatsOneBitePerSecondAndABiteToExactlyZeroKillsWithoutAFlash) {
     BasePlant* wall = Put("TestWall", 2, 4, 30);
-    auto* probe = wall->Object().AddComponent<DeathProbe>();
+    Death death;
+    wall->Object().AddComponent<DeathProbe>(death);
     const engine::Ref<BasePlant> wallRef(wall);
     const float wallX = wall->Object().Position().x;
     BaseZombie* z = Spawn(kWalker, 2, wallX + 1.0f);
@@ -105,8 +112,8 @@ TEST_F(ZombieTest, EatsOneBitePerSecondAndABiteToExactlyZeroKillsWithoutAFlash) 
     EXPECT_EQ(Hp(wall), 10) << "one bite a second";
     EXPECT_FLOAT_EQ(z->Object().Position().x, stoppedAt) << "an eating zombie stands";
 
-    ASSERT_TRUE(h.StepUntil([&] { return probe->seen; }, 1.5));
-    EXPECT_FLOAT_EQ(probe->color.r, 1.0f) << "no flash for the killing bite";
+    ASSERT_TRUE(h.StepUntil([&] { return death.seen; }, 1.5));
+    EXPECT_FLOAT_EQ(death.color.r, 1.0f) << "no flash for the killing bite";
     EXPECT_NEAR(Now(), contact + 2.0, 0.03);
     EXPECT_FALSE(wallRef) << "a plant killed by a bite goes at the end of that frame";
     h.Step(2);
@@ -117,12 +124,12 @@ TEST_F(ZombieTest, EatsOneBitePerSecondAndABiteToExactlyZeroKillsWithoutAFlash) 
 
 TEST_F(ZombieTest, TouchingTwoPlantsItKeepsEatingTheSurvivorWhenOneDies) {
     BasePlant* weak = Put("TestWall", 2, 4, 10);
+    const engine::Ref<BasePlant> weakRef(weak);
     BasePlant* strong = Put("TestWall", 2, 5, 100);
-    // Between the two: both contacts begin in the same step.
+    // Between the two: both contacts begin in the same step, and the first bite kills the weak.
     BaseZombie* z = Spawn(kWalker, 2, weak->Object().Position().x + 0.4f);
-    ASSERT_TRUE(h.StepUntil([&] { return z->BitingCount() == 2 || weak->isDead; }, 1.0));
+    ASSERT_TRUE(h.StepUntil([&] { return !weakRef; }, 1.0));
     h.Step(3);
-    EXPECT_TRUE(weak->isDead);
     EXPECT_EQ(Hp(strong), 90);
     const float x = z->Object().Position().x;
     h.Advance(2.0);
