@@ -112,7 +112,8 @@ def path_attr(path):
     return f' path="{path}"' if path else ""
 
 
-FADE = [(0.0, "1 1 1 1"), (0.2, "1 1 1 1"), (0.45, "1 1 1 0")]
+# The fall fades out from 0.12 s to 0.42 s (a dead zombie is destroyed 0.5 s after its death).
+FADE = [(0.0, "1 1 1 1"), (0.12, "1 1 1 1"), (0.42, "1 1 1 0")]
 FLAMES = (("Flame0", "head", 0.85, 1.0), ("Flame1", "shoulder", 0.7, 1.3),
           ("Flame2", "back", 0.8, 0.8))
 
@@ -150,7 +151,7 @@ def zombie(out, c):
         '<?xml version="1.0" encoding="utf-8"?>\n'
         f'<!-- {KINDS[kind][1]}. "idle" is the shamble (walking, and standing in the line-up);\n'
         '     "eat" plays while the bool "Atk" is set; the trigger "Die" plays the fall, which\n'
-        '     fades the body and its effects out within 0.45 s. Written by\n'
+        '     fades the body and its effects out by 0.42 s. Written by\n'
         '     tools/art/draw_zombies.py. -->\n'
         '<animator default="idle">\n'
         '  <parameter name="Atk" type="bool" default="false"/>\n'
