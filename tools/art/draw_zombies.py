@@ -12,7 +12,7 @@ freeze's blue) colour the whole zombie, which draws as one sprite on its templat
     anim/<Kind>Zombie.anim.xml           idle (the shamble), eat (bool "Atk"), die (trigger "Die")
     anim/Flame.anim.xml, Snowflakes.anim.xml   the effects' own loops
     art/<Kind>/Idle<n>.svg, Eat<n>.svg, Die<n>.svg, Frost.svg   (+ .meta)
-    art/Fx/Flame<n>.svg, Snowflakes.svg, art/HpPlate.svg
+    art/Fx/Flame<n>.svg, Snowflakes.svg
   assets/bundles/prefab/component/
     art/Mower/Idle<n>.svg, Start<n>.svg, Drive<n>.svg, anim/Mower.anim.xml   the lawnmower
 
@@ -61,6 +61,8 @@ KINDS = {
 # and below bullets (500+); the label above bullets and below suns (800).
 FX_ORDER = 300
 LABEL_ORDER = 700
+# The label's plate is the plants' (drawn with their art).
+HP_PLATE = f"{COMPONENT_BUNDLE}/art/HpPlate.svg"
 
 
 def path_of(data_ref):
@@ -204,7 +206,7 @@ def zombie(out, c):
         f'      <component type="TextMesh" size="0.13" bold="true" '
         f'sortingOrder="{LABEL_ORDER + 1}"/>\n'
         f'      <object name="Plate">\n'
-        f'        <component type="SpriteRenderer" sprite="{ZOMBIE_BUNDLE}/art/HpPlate.svg" '
+        f'        <component type="SpriteRenderer" sprite="{HP_PLATE}" '
         f'sortingOrder="{LABEL_ORDER}"/>\n'
         f'      </object>\n'
         f'    </object>\n'
@@ -221,8 +223,8 @@ def zombie(out, c):
         f'    </object>\n'
         f'    <object name="BurnFx" active="false" position="0 {fmt(-half)} 0">\n'
         + flames +
-        f'    </object>\n'
-        f'  </object>\n'
+        '    </object>\n'
+        '  </object>\n'
         '</template>\n')
     out.add(f"{ZOMBIE_BUNDLE}/{kind}Zombie.xml", template)
 
@@ -235,7 +237,6 @@ def shared(out):
         out.sprite(ref, effects.flame(i), (0.5, 0.06))
         flame_refs.append(ref)
     out.sprite(f"{fx}/Snowflakes.svg", effects.snowflakes(), (0.5, 0.5))
-    out.sprite(f"{ZOMBIE_BUNDLE}/art/HpPlate.svg", effects.hp_plate(), (0.5, 0.5))
     out.add(f"{ZOMBIE_BUNDLE}/anim/Flame.anim.xml", (
         '<?xml version="1.0" encoding="utf-8"?>\n'
         '<!-- A flame licking on a burning zombie (BurnFx). Written by '

@@ -1,5 +1,5 @@
-"""The zombies' state effects (frost crystals, snowflakes, flames), the hit-point label's plate
-and the lawnmower, as SVG text.
+"""The zombies' state effects (frost crystals, snowflakes, flames) and the lawnmower, as SVG
+text.
 
 The frost of a zombie is drawn on that zombie's own canvas, crystals where its rest pose has its
 head, shoulder and hand, so the sprite lines up with the body at the same pivot. Flames and
@@ -8,8 +8,8 @@ snowflakes are small shared sprites that the templates place on the body.
 
 import math
 
-from .parts import (BERRY, BERRY_D, BERRY_L, CLOTH_D, EARTH, EARTH_D, EARTH_DEEP, EARTH_L, FLAME,
-                   FLAME_D, FLAME_L, FROST, FROST_D, FROST_L, LEAF, LEAF_D, LEAF_L, STONE, STONE_D,
+from .parts import (BERRY, BERRY_D, BERRY_L, EARTH, EARTH_D, EARTH_DEEP, EARTH_L, FLAME,
+                   FLAME_D, FLAME_L, FROST, FROST_L, LEAF, LEAF_L, STONE, STONE_D,
                    STONE_L, SUN, SUN_D, SUN_L)
 from .rig import OUTLINE, fmt, linear, radial
 
@@ -104,16 +104,6 @@ def flame(frame):
     return svg_doc(64, 96, body, defs)
 
 
-# --- the hit-point label's plate ----------------------------------------------------------------
-
-def hp_plate():
-    """A dark rounded plate for the label's white text (0.5 × 0.19 units)."""
-    body = (f'<rect x="3" y="3" width="122" height="42" rx="21" ry="21" fill="{OUTLINE}" '
-            f'opacity="0.78"/>\n<rect x="3" y="3" width="122" height="42" rx="21" ry="21" '
-            f'fill="none" stroke="#FFFFFF" stroke-width="2.5" opacity="0.35"/>')
-    return svg_doc(128, 48, body)
-
-
 # --- the lawnmower ---------------------------------------------------------------------------
 # A stubby garden reel-mower with a sunny body, a wooden bumper, a chimney that puffs, a headlamp
 # for a friendly face and a spinning reel of blades at the front. It looks and drives right.
@@ -153,8 +143,8 @@ def mower(spin=0.0, bounce=0.0, puff=0.0, clippings=0.0, jolt=0.0):
                f'fill="url(#mw_body)" stroke="{OUTLINE}" stroke-width="6" stroke-linejoin="round"/>')
     out.append(f'<path d="M72 118 Q130 108 198 118" fill="none" stroke="{SUN_D}" stroke-width="5" '
                f'stroke-linecap="round"/>')
-    out.append(f'<ellipse cx="96" cy="86" rx="16" ry="7" fill="#FFFFFF" opacity="0.55" '
-               f'transform="rotate(-20 96 86)"/>')
+    out.append('<ellipse cx="96" cy="86" rx="16" ry="7" fill="#FFFFFF" opacity="0.55" '
+               'transform="rotate(-20 96 86)"/>')
     # Engine cap and chimney.
     out.append(f'<path d="M92 74 Q96 44 124 42 Q150 42 152 70 Z" fill="url(#mw_cap)" '
                f'stroke="{OUTLINE}" stroke-width="6" stroke-linejoin="round"/>')

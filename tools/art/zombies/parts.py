@@ -7,7 +7,7 @@ Layers: far arm 0-4, far leg 5-9, near leg 10-14, body 20-29, head 30-39, near a
 
 import math
 
-from .rig import OUTLINE, Piece, Pose, fmt, joined, line, raw, shape, eye, highlight
+from .rig import OUTLINE, Piece, eye, fmt, joined, raw, shape
 
 # Palette (assets/ART_STYLE.md).
 SKIN_D, SKIN, SKIN_L = "#6E8060", "#9CB08A", "#C4D1A8"
