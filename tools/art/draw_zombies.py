@@ -12,7 +12,7 @@ freeze's blue) colour the whole zombie, which draws as one sprite on its templat
     anim/<Kind>Zombie.anim.xml           idle (the shamble), eat (bool "Atk"), die (trigger "Die")
     anim/Flame.anim.xml, Snowflakes.anim.xml   the effects' own loops
     art/<Kind>/Idle<n>.svg, Eat<n>.svg, Die<n>.svg, Frost.svg   (+ .meta)
-    art/Fx/Flame<n>.svg, Snowflakes.svg
+    art/Fx/Flame<n>.svg, Snowflakes.svg, IceCrust*.svg
   assets/bundles/prefab/component/
     art/Mower/Idle<n>.svg, Start<n>.svg, Drive<n>.svg, anim/Mower.anim.xml   the lawnmower
 
@@ -136,19 +136,25 @@ def zombie(out, c):
             else:
                 out.sprite(ref, rig.render(pose), origin_pivot(rig.width, rig.height, rig.feet))
             refs[state].append(ref)
-    size = c.collider[1]
-    out.sprite(f"{art}/Frost.svg", effects.frost(rig.width, rig.height, rig.feet, c.fx, size),
+    size = c.size
+    out.sprite(f"{art}/Frost.svg", effects.frost_crystals(rig.width, rig.height, c.fx, size),
                feet_pivot(rig.width, rig.height, rig.feet))
 
-    # The fall turns the effects with the body, about the feet (clockwise on screen, so negative
-    # degrees in the world).
+    # The fall turns the effects on the body with it, about the feet (clockwise on screen, so
+    # negative degrees in the world); the ice at the feet stays on the ground.
     fps = c.fps
     fall = [(i / fps["die"], fmt(-p.joints["pelvis"][0])) for i, p in enumerate(c.states["die"])]
-    faded = ["", "FrostFx", "FrostFx/Flakes"] + [f"BurnFx/{f[0]}" for f in FLAMES]
+    faded = ["", "FrostFx", "FrostFx/Crystals", "FrostFx/Flakes"] + [f"BurnFx/{f[0]}"
+                                                                     for f in FLAMES]
     die_tracks = "".join(
         f'    <track property="color"{path_attr(p)}>{keys_xml(FADE)}</track>\n' for p in faded)
     die_tracks += "".join(f'    <track property="rotation" path="{p}">{keys_xml(fall)}</track>\n'
-                          for p in ("FrostFx", "BurnFx"))
+                          for p in ("FrostFx/Crystals", "BurnFx"))
+    # Flames ride along with the body but keep burning upward.
+    upright = [(t, fmt(-float(a))) for t, a in fall]
+    die_tracks += "".join(
+        f'    <track property="rotation" path="BurnFx/{f[0]}">{keys_xml(upright)}</track>\n'
+        for f in FLAMES)
     controller = (
         '<?xml version="1.0" encoding="utf-8"?>\n'
         f'<!-- {KINDS[kind][1]}. "idle" is the shamble (walking, and standing in the line-up);\n'
@@ -177,6 +183,7 @@ def zombie(out, c):
     w, h = c.collider
     chest = world(c.fx["chest"], rig.feet)
     flakes_scale = fmt(size)
+    crust = "IceCrust" if size == 1.0 else f"IceCrust{fmt(size * 10)}"
     flames = ""
     for name, anchor, scale, anim_speed in FLAMES:
         x, y = world(c.fx[anchor], rig.feet)
@@ -191,9 +198,9 @@ def zombie(out, c):
     template = (
         '<?xml version="1.0" encoding="utf-8"?>\n'
         f'<!-- {title}. The object stands on its row\'s walking line, its feet {fmt(half)} below;'
-        f'\n     the collider covers the body from the feet up. FrostFx and BurnFx are shown by '
-        f'the code\n     while the zombie is slowed and while it burns. Written by '
-        f'tools/art/draw_zombies.py. -->\n'
+        f'\n     the collider covers the body from the feet to 0.9 above them, clear of the plants '
+        f'of the\n     row above. FrostFx and BurnFx are shown by the code while the zombie is '
+        f'slowed and\n     while it burns. Written by tools/art/draw_zombies.py. -->\n'
         '<template>\n'
         f'  <object name="{kind}Zombie" tag="Zombie">\n'
         f'    <component type="SpriteRenderer" sprite="{refs["idle"][0]}" sortingOrder="110"/>\n'
@@ -211,8 +218,12 @@ def zombie(out, c):
         f'      </object>\n'
         f'    </object>\n'
         f'    <object name="FrostFx" active="false" position="0 {fmt(-half)} 0">\n'
-        f'      <component type="SpriteRenderer" sprite="{art}/Frost.svg" '
+        f'      <component type="SpriteRenderer" sprite="{ZOMBIE_BUNDLE}/art/Fx/{crust}.svg" '
         f'sortingOrder="{FX_ORDER}"/>\n'
+        f'      <object name="Crystals">\n'
+        f'        <component type="SpriteRenderer" sprite="{art}/Frost.svg" '
+        f'sortingOrder="{FX_ORDER}"/>\n'
+        f'      </object>\n'
         f'      <object name="Flakes" position="{fmt(chest[0])} {fmt(chest[1])} 0" '
         f'scale="{flakes_scale} {flakes_scale} 1">\n'
         f'        <component type="SpriteRenderer" sprite="{ZOMBIE_BUNDLE}/art/Fx/'
@@ -237,6 +248,13 @@ def shared(out):
         out.sprite(ref, effects.flame(i), (0.5, 0.06))
         flame_refs.append(ref)
     out.sprite(f"{fx}/Snowflakes.svg", effects.snowflakes(), (0.5, 0.5))
+    # The ice around the boots, drawn at each body size in use (a scaled sprite would scale its
+    # outline too).
+    for size in sorted({make().size for make in characters.CHARACTERS}):
+        name = "IceCrust" if size == 1.0 else f"IceCrust{fmt(size * 10)}"
+        w, h = effects.CRUST_W * size, effects.CRUST_H * size
+        out.sprite(f"{fx}/{name}.svg", effects.frost_crust(size),
+                   feet_pivot(w, h, (effects.CRUST_FEET[0] * size, effects.CRUST_FEET[1] * size)))
     out.add(f"{ZOMBIE_BUNDLE}/anim/Flame.anim.xml", (
         '<?xml version="1.0" encoding="utf-8"?>\n'
         '<!-- A flame licking on a burning zombie (BurnFx). Written by '
@@ -281,6 +299,24 @@ def mower(out):
         '  <transition from="idle" to="start" trigger="Start"/>\n'
         '  <transition from="start" to="drive" exitTime="1"/>\n'
         '</animator>\n'))
+
+
+# Folders whose every file this script writes (bundle.xml aside): files it no longer writes there
+# are removed (and reported by --check).
+OWNED_FOLDERS = [ZOMBIE_BUNDLE, f"{COMPONENT_BUNDLE}/art/Mower"]
+
+
+def leftovers(out):
+    found = []
+    for folder in OWNED_FOLDERS:
+        base = path_of(folder)
+        for dirpath, _, names in os.walk(base):
+            for n in names:
+                p = os.path.join(dirpath, n)
+                ref = "/".join(["bundles"] + os.path.relpath(p, path_of("bundles")).split(os.sep))
+                if n != "bundle.xml" and ref not in out.files:
+                    found.append(p)
+    return sorted(found)
 
 
 def build():
@@ -410,10 +446,15 @@ def main():
         os.makedirs(os.path.dirname(p), exist_ok=True)
         with open(p, "w", encoding="utf-8") as f:
             f.write(text)
+    extra = leftovers(out)
     if args.check:
         for s in stale:
             print("out of date:", s)
-        return 1 if stale else 0
+        for p in extra:
+            print("no longer written:", os.path.relpath(p, ROOT))
+        return 1 if stale or extra else 0
+    for p in extra:
+        os.remove(p)
     if args.preview:
         preview(out, args.preview)
     if args.gallery:

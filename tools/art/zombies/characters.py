@@ -16,15 +16,19 @@ from .rig import OUTLINE, Pose, Rig, fmt, highlight, joined, linear, radial, raw
 
 
 class Character:
-    def __init__(self, name, rig, states, fps, fx, label_y, collider, fall):
+    def __init__(self, name, rig, states, fps, fx, label_y, collider, fall, size=1.0):
         self.name = name          # template name without "Zombie" (the art folder's name)
         self.rig = rig
         self.states = states      # {"idle": [Pose...], "eat": [...], "die": [...]}
         self.fps = fps            # {"idle": 8, ...}
         self.fx = fx              # anchor points on the rest pose (canvas coordinates)
         self.label_y = label_y    # hit-point label height above the feet, world units
-        self.collider = collider  # (width, height) in world units, from the feet up
+        # (width, height) in world units from the feet up. Never taller than 0.9: the plants of
+        # the row above have their colliders from 0.5 above this row's walking line, 1.0 above
+        # the feet, and a zombie must not reach them.
+        self.collider = collider
         self.fall = fall          # extra canvas to the right for the fall (die frames)
+        self.size = size          # body size against a walker's, for its effects
 
 
 def shadow(rig, rx=62.0, ry=11.0):
@@ -168,7 +172,7 @@ def shambler():
         "chest": rig.point("torso", (-10, -50), r),
     }
     return Character("Shambler", rig, states, {"idle": 8, "eat": 10, "die": 12}, fx,
-                     label_y=0.62, collider=(0.5, 1.0), fall=240)
+                     label_y=0.62, collider=(0.5, 0.9), fall=240)
 
 
 
@@ -307,7 +311,7 @@ def scavenger():
     }
     return Character("Scavenger", rig, {"idle": [idle(i / 8) for i in range(8)],
                                         "eat": [eat(i / 6) for i in range(6)], "die": die},
-                     {"idle": 8, "eat": 10, "die": 12}, fx, label_y=0.6, collider=(0.5, 1.0),
+                     {"idle": 8, "eat": 10, "die": 12}, fx, label_y=0.6, collider=(0.5, 0.9),
                      fall=240)
 
 
@@ -434,7 +438,7 @@ def sprinter():
     }
     return Character("Sprinter", rig, {"idle": [idle(i / 8) for i in range(8)],
                                        "eat": [eat(i / 6) for i in range(6)], "die": die},
-                     {"idle": 14, "eat": 12, "die": 12}, fx, label_y=0.62, collider=(0.5, 1.0),
+                     {"idle": 14, "eat": 12, "die": 12}, fx, label_y=0.62, collider=(0.5, 0.9),
                      fall=250)
 
 
@@ -569,7 +573,7 @@ def rust_armor():
     }
     return Character("RustArmor", rig, {"idle": [idle(i / 8) for i in range(8)],
                                         "eat": [eat(i / 6) for i in range(6)], "die": die},
-                     {"idle": 8, "eat": 10, "die": 12}, fx, label_y=0.6, collider=(0.5, 1.0),
+                     {"idle": 8, "eat": 10, "die": 12}, fx, label_y=0.6, collider=(0.5, 0.9),
                      fall=250)
 
 
@@ -725,7 +729,7 @@ def glutton():
     }
     return Character("Glutton", rig, {"idle": [idle(i / 8) for i in range(8)],
                                       "eat": [eat(i / 6) for i in range(6)], "die": die},
-                     {"idle": 8, "eat": 12, "die": 12}, fx, label_y=0.5, collider=(0.6, 1.0),
+                     {"idle": 8, "eat": 12, "die": 12}, fx, label_y=0.5, collider=(0.6, 0.9),
                      fall=240)
 
 
@@ -876,8 +880,8 @@ def millstone():
     }
     return Character("Millstone", rig, {"idle": [idle(i / 8) for i in range(8)],
                                         "eat": [eat(i / 6) for i in range(6)], "die": die},
-                     {"idle": 6, "eat": 8, "die": 12}, fx, label_y=0.75, collider=(0.6, 1.2),
-                     fall=300)
+                     {"idle": 6, "eat": 8, "die": 12}, fx, label_y=0.75, collider=(0.6, 0.9),
+                     fall=300, size=1.2)
 
 
 CHARACTERS = [shambler, scavenger, sprinter, rust_armor, glutton, millstone]

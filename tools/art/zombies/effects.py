@@ -33,21 +33,33 @@ def shard(x, y, h, w, tilt, grad="url(#ice)"):
             f'stroke="#FFFFFF" stroke-width="3.5" stroke-linecap="round" opacity="0.75"/></g>')
 
 
-def frost(width, height, feet, anchors, size=1.0):
-    """Ice around the feet and crystals on the head, the shoulder and the near hand."""
-    fx, fy = feet
-    k = size
-    defs = (linear("ice", 0, -40 * k, 0, 0, [(0, "#FFFFFF"), (35, FROST_L), (100, FROST)]) +
-            radial("crust", fx - 20, fy - 10, 90 * k, [(0, "#FFFFFF"), (40, FROST_L),
+def ice_defs(k, cx, cy):
+    return (linear("ice", 0, -40 * k, 0, 0, [(0, "#FFFFFF"), (35, FROST_L), (100, FROST)]) +
+            radial("crust", cx - 20, cy - 10, 90 * k, [(0, "#FFFFFF"), (40, FROST_L),
                                                       (100, FROST)]))
-    out = []
-    # A frozen puddle with a crust of crystals around the boots.
-    out.append(f'<ellipse cx="{fmt(fx)}" cy="{fmt(fy)}" rx="{fmt(70 * k)}" ry="{fmt(13 * k)}" '
-               f'fill="url(#crust)" stroke="{OUTLINE}" stroke-width="5" opacity="0.9"/>')
+
+
+CRUST_W, CRUST_H, CRUST_FEET = 180.0, 70.0, (90.0, 58.0)
+
+
+def frost_crust(size=1.0):
+    """A frozen puddle with a crust of crystals around the boots; its canvas (CRUST_W × CRUST_H
+    at size 1, scaled by `size`) has the feet at CRUST_FEET × size."""
+    k = size
+    fx, fy = CRUST_FEET[0] * k, CRUST_FEET[1] * k
+    out = [f'<ellipse cx="{fmt(fx)}" cy="{fmt(fy)}" rx="{fmt(70 * k)}" ry="{fmt(9 * k)}" '
+           f'fill="url(#crust)" stroke="{OUTLINE}" stroke-width="5" opacity="0.9"/>']
     for dx, h, w, tilt in ((-62, 34, 20, -24), (-40, 46, 24, -10), (38, 42, 22, 12),
                            (60, 30, 18, 26), (-14, 24, 16, -4), (16, 28, 18, 6)):
-        out.append(shard(fx + dx * k, fy + 4, h * k, w * k, tilt))
+        out.append(shard(fx + dx * k, fy + 3, h * k, w * k, tilt))
+    return svg_doc(CRUST_W * k, CRUST_H * k, "\n".join(out), ice_defs(k, fx, fy))
+
+
+def frost_crystals(width, height, anchors, size=1.0):
+    """Ice crystals on the head, the shoulder and the near hand, on the zombie's own canvas."""
+    k = size
     hx, hy = anchors["head"]
+    out = []
     for dx, h, w, tilt in ((-16, 26, 16, -30), (0, 34, 20, -4), (16, 24, 16, 26)):
         out.append(shard(hx + dx * k, hy + 6, h * k, w * k, tilt))
     sx, sy = anchors["shoulder"]
@@ -58,7 +70,7 @@ def frost(width, height, feet, anchors, size=1.0):
                f'fill="url(#crust)" stroke="{OUTLINE}" stroke-width="5" opacity="0.9"/>')
     out.append(shard(ax - 6 * k, ay - 6 * k, 20 * k, 14 * k, -40))
     out.append(shard(ax + 6 * k, ay - 8 * k, 16 * k, 12 * k, 10))
-    return svg_doc(width, height, "\n".join(out), defs)
+    return svg_doc(width, height, "\n".join(out), ice_defs(k, ax, ay))
 
 
 def snowflake(x, y, r, rot):
