@@ -10,8 +10,8 @@ import math
 from .parts import (SKIN_D, SKIN, SKIN_L, CLOTH_D, CLOTH, CLOTH_L, RUST_D, RUST, EARTH_D, EARTH,
                     EARTH_L, EARTH_DEEP, STONE_D, STONE, STONE_L, BERRY_D, BERRY, SUN_D, SUN,
                     SUN_L, FROST, FROST_L, PARCH_D, PARCH, PARCH_L, d_ragged_hem, d_taper,
-                    eyes_pair, hand, hip_bob, mouth, mouth_open, shoe, sleeve_arm, trouser_leg,
-                    walk_legs)
+                    eyes_pair, hand, hip_bob, lunge, mouth, mouth_open, shamble, shoe,
+                    sleeve_arm, trouser_leg, walk_legs)
 from .rig import OUTLINE, Pose, Rig, fmt, highlight, joined, linear, radial, raw, shape
 
 
@@ -60,6 +60,25 @@ def fall_pose(rig, base, angle, lift, extra):
     variants = dict(base.variants)
     variants["lie"] = math.sin(r)
     return Pose(joints, variants)
+
+
+def finish(name, rig, idle, eat, fps, fall_steps, lift, turns, anchors, label_y, collider, fall,
+           size=1.0):
+    """The Character of a rig whose idle and eat motions are functions of the loop's phase: eight
+    idle frames, six eat frames, and the fall: one frame per (angle, k) step, the joints of
+    `turns` turned by k times their degrees, eyes shut from the third frame. `anchors` name the
+    points (part, local point) of the rest pose where the effects sit."""
+    rest = idle(0.25)
+    die = []
+    for i, (angle, k) in enumerate(fall_steps):
+        p = fall_pose(rig, rest, angle, lift, {j: v * k for j, v in turns.items()})
+        p.variants["eyes"] = "shut" if i >= 2 else "open"
+        p.variants["mouth"] = "open" if 1 <= i <= 3 else "half"
+        die.append(p)
+    fx = {key: rig.point(part, local, rest) for key, (part, local) in anchors.items()}
+    states = {"idle": [idle(i / 8) for i in range(8)], "eat": [eat(i / 6) for i in range(6)],
+              "die": die}
+    return Character(name, rig, states, fps, fx, label_y, collider, fall, size)
 
 
 # --- 蹒跚者, the walker -------------------------------------------------------------------------
@@ -123,58 +142,21 @@ def shambler():
     sleeve_arm("armF", "foreF", rig, "torso", (-8, -74), CLOTH, SKIN, 40)
 
     def idle(t):
-        j = walk_legs(t, swing=17, knee=26)
-        s = math.sin(2 * math.pi * t)
-        j.update({
-            "pelvis": (0, 0, hip_bob(t, 4)),
-            "torso": (-12 + 2 * s, 0, 0),
-            "head": (-5 + 4 * math.sin(2 * math.pi * t + 1.0), 0, 0),
-            "armF": 80 + 6 * math.sin(2 * math.pi * t + 0.6),
-            "foreF": 10 + 6 * math.sin(2 * math.pi * t + 1.2),
-            "armB": 68 + 6 * math.sin(2 * math.pi * t + 2.6),
-            "foreB": 6 + 5 * math.sin(2 * math.pi * t + 3.2),
-        })
-        return Pose(j)
+        return shamble(t, legs=(17, 26), bob=4, torso=-12, head=(-5, 4), arms=(80, 10, 68, 6))
 
     def eat(t):
-        # Lunge forward and back once per loop, the mouth opening on the way in and snapping
-        # shut at the deepest point.
-        c = 0.5 - 0.5 * math.cos(2 * math.pi * t)
-        m = "open" if 0.15 <= t < 0.5 else ("closed" if t < 0.15 or t >= 0.75 else "half")
-        return Pose({
-            "pelvis": (0, 0, 1.5 * c),
-            "legF": 16, "legFShin": -6, "legB": -12, "legBShin": -8,
-            "torso": -16 - 12 * c,
-            "head": -8 - 8 * c,
-            "armF": 62 - 14 * c, "foreF": 28 + 12 * c,
-            "armB": 54 - 10 * c, "foreB": 34 + 10 * c,
-        }, {"mouth": m})
+        return lunge(t, torso=(-16, -12), head=(-8, -8),
+                     arms=((62, -14), (28, 12), (54, -10), (34, 10)))
 
-    rest = idle(0.25)
-    die = []
-    for i, (a, k) in enumerate([(0, 0.0), (10, 0.25), (28, 0.5), (52, 0.75), (74, 1.0), (84, 1.0)]):
-        p = fall_pose(rig, rest, a, 26, {"torso": 10 * k, "head": 26 * k, "armF": 60 * k,
-                                         "foreF": -20 * k, "armB": 50 * k,
-                                         "legFShin": -12 * k, "legF": 8 * k})
-        p.variants["eyes"] = "shut" if i >= 2 else "open"
-        p.variants["mouth"] = "open" if 1 <= i <= 3 else "half"
-        die.append(p)
-
-    states = {"idle": [idle(i / 8) for i in range(8)],
-              "eat": [eat(i / 6) for i in range(6)],
-              "die": die}
-    r = rest
-    fx = {
-        "head": rig.point("head", (-4, -80), r),
-        "shoulder": rig.point("torso", (18, -80), r),
-        "back": rig.point("torso", (30, -40), r),
-        "hand": rig.point("foreFHand", (0, 20), r),
-        "chest": rig.point("torso", (-10, -50), r),
-    }
-    return Character("Shambler", rig, states, {"idle": 8, "eat": 10, "die": 12}, fx,
-                     label_y=0.62, collider=(0.5, 0.9), fall=240)
-
-
+    return finish("Shambler", rig, idle, eat, {"idle": 8, "eat": 10, "die": 12},
+                  fall_steps=[(0, 0.0), (10, 0.25), (28, 0.5), (52, 0.75), (74, 1.0),
+                              (84, 1.0)], lift=26,
+                  turns={"torso": 10, "head": 26, "armF": 60, "foreF": -20, "armB": 50,
+                         "legFShin": -12, "legF": 8},
+                  anchors=dict(head=("head", (-4, -80)), shoulder=("torso", (18, -80)),
+                               back=("torso", (30, -40)), hand=("foreFHand", (0, 20)),
+                               chest=("torso", (-10, -50))),
+                  label_y=0.62, collider=(0.5, 0.9), fall=240)
 
 
 # --- 拾荒者, the scavenger ----------------------------------------------------------------------
@@ -266,53 +248,24 @@ def scavenger():
     sleeve_arm("armF", "foreF", rig, "torso", (-10, -72), EARTH, SKIN, 40, width=26)
 
     def idle(t):
-        j = walk_legs(t, swing=15, knee=22)
-        s = math.sin(2 * math.pi * t)
-        j.update({
-            "pelvis": (0, 0, hip_bob(t, 4)),
-            "torso": (-18 + 2 * s, 0, 0),
-            "sack": 3 * math.sin(2 * math.pi * t - 0.8),
-            "head": (4 + 3 * math.sin(2 * math.pi * t + 1.0), 0, 0),
-            "armF": 72 + 8 * math.sin(2 * math.pi * t + 0.6),
-            "foreF": 18 + 6 * math.sin(2 * math.pi * t + 1.2),
-            "armB": 58 + 6 * math.sin(2 * math.pi * t + 2.6),
-            "foreB": 20 + 5 * math.sin(2 * math.pi * t + 3.2),
-        })
-        return Pose(j)
+        # The sack sways a little behind the body's lean.
+        return shamble(t, legs=(15, 22), bob=4, torso=-18, head=(4, 3), arms=(72, 18, 58, 20, 8),
+                       extra={"sack": 3 * math.sin(2 * math.pi * t - 0.8)})
 
     def eat(t):
-        c = 0.5 - 0.5 * math.cos(2 * math.pi * t)
-        m = "open" if 0.15 <= t < 0.5 else ("closed" if t < 0.15 or t >= 0.75 else "half")
-        return Pose({
-            "pelvis": (0, 0, 1.5 * c),
-            "legF": 16, "legFShin": -6, "legB": -12, "legBShin": -8,
-            "torso": -22 - 10 * c, "sack": 4 * c,
-            "head": 2 - 10 * c,
-            "armF": 56 - 12 * c, "foreF": 34 + 14 * c,
-            "armB": 48 - 8 * c, "foreB": 38 + 10 * c,
-        }, {"mouth": m})
+        return lunge(t, torso=(-22, -10), head=(2, -10),
+                     arms=((56, -12), (34, 14), (48, -8), (38, 10)),
+                     extra=lambda c: {"sack": 4 * c})
 
-    rest = idle(0.25)
-    die = []
-    for i, (a, k) in enumerate([(0, 0.0), (10, 0.25), (28, 0.5), (52, 0.75), (72, 1.0), (80, 1.0)]):
-        p = fall_pose(rig, rest, a, 40, {"torso": 12 * k, "head": 20 * k, "armF": 70 * k,
-                                         "foreF": -20 * k, "armB": 60 * k, "sack": -20 * k,
-                                         "legFShin": -14 * k, "legF": 10 * k})
-        p.variants["eyes"] = "shut" if i >= 2 else "open"
-        p.variants["mouth"] = "open" if 1 <= i <= 3 else "half"
-        die.append(p)
-    r = rest
-    fx = {
-        "head": rig.point("head", (-4, -104), r),
-        "shoulder": rig.point("torso", (16, -80), r),
-        "back": rig.point("sack", (40, -40), r),
-        "hand": rig.point("foreFHand", (0, 20), r),
-        "chest": rig.point("torso", (-10, -50), r),
-    }
-    return Character("Scavenger", rig, {"idle": [idle(i / 8) for i in range(8)],
-                                        "eat": [eat(i / 6) for i in range(6)], "die": die},
-                     {"idle": 8, "eat": 10, "die": 12}, fx, label_y=0.6, collider=(0.5, 0.9),
-                     fall=240)
+    return finish("Scavenger", rig, idle, eat, {"idle": 8, "eat": 10, "die": 12},
+                  fall_steps=[(0, 0.0), (10, 0.25), (28, 0.5), (52, 0.75), (72, 1.0),
+                              (80, 1.0)], lift=40,
+                  turns={"torso": 12, "head": 20, "armF": 70, "foreF": -20, "armB": 60,
+                         "sack": -20, "legFShin": -14, "legF": 10},
+                  anchors=dict(head=("head", (-4, -104)), shoulder=("torso", (16, -80)),
+                               back=("sack", (40, -40)), hand=("foreFHand", (0, 20)),
+                               chest=("torso", (-10, -50))),
+                  label_y=0.6, collider=(0.5, 0.9), fall=240)
 
 
 # --- 疾跑者, the sprinter -----------------------------------------------------------------------
@@ -419,29 +372,15 @@ def sprinter():
             "armB": 62 - 14 * c, "foreB": 24 + 20 * c,
         }, {"mouth": m})
 
-    rest = idle(0.25)
-    die = []
-    for i, (a, k) in enumerate([(0, 0.0), (12, 0.25), (32, 0.5), (56, 0.75), (76, 1.0), (84, 1.0)]):
-        p = fall_pose(rig, rest, a, 22, {"torso": 20 * k, "head": 20 * k, "armF": 120 * k,
-                                         "foreF": -60 * k, "armB": 80 * k, "foreB": -40 * k,
-                                         "legFShin": 10 * k, "legF": -10 * k, "legB": 20 * k})
-        p.variants["eyes"] = "shut" if i >= 2 else "open"
-        p.variants["mouth"] = "open" if 1 <= i <= 3 else "half"
-        die.append(p)
-    r = rest
-    fx = {
-        "head": rig.point("head", (-4, -78), r),
-        "shoulder": rig.point("torso", (14, -74), r),
-        "back": rig.point("torso", (24, -36), r),
-        "hand": rig.point("foreFHand", (0, 16), r),
-        "chest": rig.point("torso", (-6, -46), r),
-    }
-    return Character("Sprinter", rig, {"idle": [idle(i / 8) for i in range(8)],
-                                       "eat": [eat(i / 6) for i in range(6)], "die": die},
-                     {"idle": 14, "eat": 12, "die": 12}, fx, label_y=0.62, collider=(0.5, 0.9),
-                     fall=250)
-
-
+    return finish("Sprinter", rig, idle, eat, {"idle": 14, "eat": 12, "die": 12},
+                  fall_steps=[(0, 0.0), (12, 0.25), (32, 0.5), (56, 0.75), (76, 1.0),
+                              (84, 1.0)], lift=22,
+                  turns={"torso": 20, "head": 20, "armF": 120, "foreF": -60, "armB": 80,
+                         "foreB": -40, "legFShin": 10, "legF": -10, "legB": 20},
+                  anchors=dict(head=("head", (-4, -78)), shoulder=("torso", (14, -74)),
+                               back=("torso", (24, -36)), hand=("foreFHand", (0, 16)),
+                               chest=("torso", (-6, -46))),
+                  label_y=0.62, collider=(0.5, 0.9), fall=250)
 
 
 def rivets(points, z, r=4.0):
@@ -529,52 +468,26 @@ def rust_armor():
                     f'stroke-width="4" stroke-linecap="round"/>'))
     pad.add(rivets([(-12, -12), (12, -12)], 46, 3.5))
 
+    # The pauldron sits on the upper arm but stays level on the shoulder: it turns back against
+    # the arm.
     def idle(t):
-        j = walk_legs(t, swing=14, knee=18)
-        s = math.sin(2 * math.pi * t)
-        j.update({
-            "pelvis": (0, 0, hip_bob(t, 3)),
-            "torso": (-8 + 2 * s, 0, 0),
-            "head": -2 + 3 * math.sin(2 * math.pi * t + 1.0),
-            "armF": 70 + 6 * math.sin(2 * math.pi * t + 0.6), "pauldron": -70,
-            "foreF": 20 + 6 * math.sin(2 * math.pi * t + 1.2),
-            "armB": 56 + 6 * math.sin(2 * math.pi * t + 2.6),
-            "foreB": 24 + 5 * math.sin(2 * math.pi * t + 3.2),
-        })
-        return Pose(j)
+        return shamble(t, legs=(14, 18), bob=3, torso=-8, head=(-2, 3), arms=(70, 20, 56, 24),
+                       extra={"pauldron": -70})
 
     def eat(t):
-        c = 0.5 - 0.5 * math.cos(2 * math.pi * t)
-        m = "open" if 0.15 <= t < 0.5 else ("closed" if t < 0.15 or t >= 0.75 else "half")
-        return Pose({
-            "pelvis": (0, 0, 1.5 * c),
-            "legF": 16, "legFShin": -6, "legB": -12, "legBShin": -8,
-            "torso": -14 - 10 * c, "head": -6 - 8 * c,
-            "armF": 56 - 12 * c, "foreF": 34 + 14 * c, "pauldron": -56 + 12 * c,
-            "armB": 48 - 8 * c, "foreB": 38 + 10 * c,
-        }, {"mouth": m})
+        return lunge(t, torso=(-14, -10), head=(-6, -8),
+                     arms=((56, -12), (34, 14), (48, -8), (38, 10)),
+                     extra=lambda c: {"pauldron": -56 + 12 * c})
 
-    rest = idle(0.25)
-    die = []
-    for i, (a, k) in enumerate([(0, 0.0), (8, 0.25), (26, 0.5), (50, 0.75), (72, 1.0), (82, 1.0)]):
-        p = fall_pose(rig, rest, a, 34, {"torso": 8 * k, "head": 24 * k, "armF": 60 * k,
-                                         "pauldron": -60 * k, "foreF": -20 * k, "armB": 50 * k,
-                                         "legFShin": -12 * k, "legF": 8 * k})
-        p.variants["eyes"] = "shut" if i >= 2 else "open"
-        p.variants["mouth"] = "open" if 1 <= i <= 3 else "half"
-        die.append(p)
-    r = rest
-    fx = {
-        "head": rig.point("head", (-4, -122), r),
-        "shoulder": rig.point("torso", (18, -84), r),
-        "back": rig.point("torso", (32, -40), r),
-        "hand": rig.point("foreFHand", (0, 20), r),
-        "chest": rig.point("torso", (-10, -50), r),
-    }
-    return Character("RustArmor", rig, {"idle": [idle(i / 8) for i in range(8)],
-                                        "eat": [eat(i / 6) for i in range(6)], "die": die},
-                     {"idle": 8, "eat": 10, "die": 12}, fx, label_y=0.6, collider=(0.5, 0.9),
-                     fall=250)
+    return finish("RustArmor", rig, idle, eat, {"idle": 8, "eat": 10, "die": 12},
+                  fall_steps=[(0, 0.0), (8, 0.25), (26, 0.5), (50, 0.75), (72, 1.0),
+                              (82, 1.0)], lift=34,
+                  turns={"torso": 8, "head": 24, "armF": 60, "pauldron": -60, "foreF": -20,
+                         "armB": 50, "legFShin": -12, "legF": 8},
+                  anchors=dict(head=("head", (-4, -122)), shoulder=("torso", (18, -84)),
+                               back=("torso", (32, -40)), hand=("foreFHand", (0, 20)),
+                               chest=("torso", (-10, -50))),
+                  label_y=0.6, collider=(0.5, 0.9), fall=250)
 
 
 # --- 饕客, the glutton --------------------------------------------------------------------------
@@ -711,26 +624,14 @@ def glutton():
             "armB": 60 - 10 * c, "foreB": 40 + 10 * c,
         }, {"mouth": m})
 
-    rest = idle(0.25)
-    die = []
-    for i, (a, k) in enumerate([(0, 0.0), (10, 0.25), (28, 0.5), (50, 0.75), (70, 1.0), (78, 1.0)]):
-        p = fall_pose(rig, rest, a, 70, {"head": 20 * k, "armF": 40 * k, "foreF": -30 * k,
-                                         "armB": 40 * k, "legF": 30 * k, "legB": 20 * k})
-        p.variants["eyes"] = "shut" if i >= 2 else "open"
-        p.variants["mouth"] = "open" if 1 <= i <= 3 else "half"
-        die.append(p)
-    r = rest
-    fx = {
-        "head": rig.point("head", (-6, -86), r),
-        "shoulder": rig.point("torso", (40, -150), r),
-        "back": rig.point("torso", (70, -80), r),
-        "hand": rig.point("foreFHand", (0, -80), r),
-        "chest": rig.point("torso", (-20, -60), r),
-    }
-    return Character("Glutton", rig, {"idle": [idle(i / 8) for i in range(8)],
-                                      "eat": [eat(i / 6) for i in range(6)], "die": die},
-                     {"idle": 8, "eat": 12, "die": 12}, fx, label_y=0.5, collider=(0.6, 0.9),
-                     fall=240)
+    return finish("Glutton", rig, idle, eat, {"idle": 8, "eat": 12, "die": 12},
+                  fall_steps=[(0, 0.0), (10, 0.25), (28, 0.5), (50, 0.75), (70, 1.0),
+                              (78, 1.0)], lift=70,
+                  turns={"head": 20, "armF": 40, "foreF": -30, "armB": 40, "legF": 30, "legB": 20},
+                  anchors=dict(head=("head", (-6, -86)), shoulder=("torso", (40, -150)),
+                               back=("torso", (70, -80)), hand=("foreFHand", (0, -80)),
+                               chest=("torso", (-20, -60))),
+                  label_y=0.5, collider=(0.6, 0.9), fall=240)
 
 
 # --- 磨盘汉, the millstone giant ----------------------------------------------------------------
@@ -861,27 +762,15 @@ def millstone():
             "armB": 140 - 100 * c, "foreB": 24 + 10 * c,
         }, {"mouth": m})
 
-    rest = idle(0.25)
-    die = []
-    for i, (a, k) in enumerate([(0, 0.0), (8, 0.25), (24, 0.5), (46, 0.75), (68, 1.0), (78, 1.0)]):
-        p = fall_pose(rig, rest, a, 60, {"torso": 6 * k, "head": 20 * k, "armF": 90 * k,
-                                         "foreF": -20 * k, "armB": 80 * k, "stone": -10 * k,
-                                         "legFShin": -12 * k, "legF": 8 * k})
-        p.variants["eyes"] = "shut" if i >= 2 else "open"
-        p.variants["mouth"] = "open" if 1 <= i <= 3 else "half"
-        die.append(p)
-    r = rest
-    fx = {
-        "head": rig.point("head", (-4, -76), r),
-        "shoulder": rig.point("torso", (40, -146), r),
-        "back": rig.point("stone", (60, 10), r),
-        "hand": rig.point("foreFHand", (0, 30), r),
-        "chest": rig.point("torso", (-20, -60), r),
-    }
-    return Character("Millstone", rig, {"idle": [idle(i / 8) for i in range(8)],
-                                        "eat": [eat(i / 6) for i in range(6)], "die": die},
-                     {"idle": 6, "eat": 8, "die": 12}, fx, label_y=0.75, collider=(0.6, 0.9),
-                     fall=300, size=1.2)
+    return finish("Millstone", rig, idle, eat, {"idle": 6, "eat": 8, "die": 12},
+                  fall_steps=[(0, 0.0), (8, 0.25), (24, 0.5), (46, 0.75), (68, 1.0),
+                              (78, 1.0)], lift=60,
+                  turns={"torso": 6, "head": 20, "armF": 90, "foreF": -20, "armB": 80,
+                         "stone": -10, "legFShin": -12, "legF": 8},
+                  anchors=dict(head=("head", (-4, -76)), shoulder=("torso", (40, -146)),
+                               back=("stone", (60, 10)), hand=("foreFHand", (0, 30)),
+                               chest=("torso", (-20, -60))),
+                  label_y=0.75, collider=(0.6, 0.9), fall=300, size=1.2)
 
 
 CHARACTERS = [shambler, scavenger, sprinter, rust_armor, glutton, millstone]

@@ -7,7 +7,7 @@ Layers: far arm 0-4, far leg 5-9, near leg 10-14, body 20-29, head 30-39, near a
 
 import math
 
-from .rig import OUTLINE, Piece, eye, fmt, joined, raw, shape
+from .rig import OUTLINE, Piece, Pose, eye, fmt, joined, raw, shape
 
 # Palette (assets/ART_STYLE.md).
 SKIN_D, SKIN, SKIN_L = "#6E8060", "#9CB08A", "#C4D1A8"
@@ -183,3 +183,41 @@ def walk_legs(t, swing=16.0, knee=24.0, names=("legF", "legB"), phase=0.0):
 def hip_bob(t, amount=3.0):
     """Down when the legs are apart, up as they pass: two bobs per cycle."""
     return amount * (math.sin(2 * math.pi * t) ** 2) - amount * 0.5
+
+
+def shamble(t, legs, bob, torso, head, arms, extra=None):
+    """The walkers' shamble at phase t in [0, 1): `legs` (swing, knee) for walk_legs, the hips
+    bobbing by `bob`, the torso leaning at torso ± 2, the head tilting at head (base, sway), and
+    the arms reaching out: `arms` are the bases of armF, foreF, armB, foreB and, optionally, the
+    near arm's sway (6 by default), each swaying out of step with the others."""
+    j = walk_legs(t, swing=legs[0], knee=legs[1])
+    s = math.sin(2 * math.pi * t)
+    arm_f, fore_f, arm_b, fore_b = arms[:4]
+    sway = arms[4] if len(arms) > 4 else 6
+    j.update({
+        "pelvis": (0, 0, hip_bob(t, bob)),
+        "torso": (torso + 2 * s, 0, 0),
+        "head": (head[0] + head[1] * math.sin(2 * math.pi * t + 1.0), 0, 0),
+        "armF": arm_f + sway * math.sin(2 * math.pi * t + 0.6),
+        "foreF": fore_f + 6 * math.sin(2 * math.pi * t + 1.2),
+        "armB": arm_b + 6 * math.sin(2 * math.pi * t + 2.6),
+        "foreB": fore_b + 5 * math.sin(2 * math.pi * t + 3.2),
+    })
+    j.update(extra or {})
+    return Pose(j)
+
+
+def lunge(t, torso, head, arms, extra=None):
+    """The walkers' meal at phase t in [0, 1): a lunge forward and back once per loop, feet
+    planted, the mouth opening on the way in and snapping shut at the deepest point. `torso`,
+    `head` and the four `arms` (armF, foreF, armB, foreB) are (rest, change at the deepest
+    point); `extra` is a function of the lunge's depth 0..1 giving more joints."""
+    c = 0.5 - 0.5 * math.cos(2 * math.pi * t)
+    m = "open" if 0.15 <= t < 0.5 else ("closed" if t < 0.15 or t >= 0.75 else "half")
+    j = {"pelvis": (0, 0, 1.5 * c), "legF": 16, "legFShin": -6, "legB": -12, "legBShin": -8,
+         "torso": torso[0] + torso[1] * c, "head": head[0] + head[1] * c}
+    for name, (rest, change) in zip(("armF", "foreF", "armB", "foreB"), arms):
+        j[name] = rest + change * c
+    if extra:
+        j.update(extra(c))
+    return Pose(j, {"mouth": m})
