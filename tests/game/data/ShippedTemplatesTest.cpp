@@ -18,9 +18,14 @@
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/audio/RegisterAudio.h"
+#include "game/battle/GameDef.h"
 #include "game/battle/RegisterBattle.h"
+#include "game/combat/BaseBullet.h"
+#include "game/combat/BulletBombEffect.h"
+#include "game/combat/ConvertBullet.h"
 #include "game/combat/RegisterCombat.h"
 #include "game/core/PoolObj.h"
 #include "game/core/SingletonRegistry.h"
@@ -77,7 +82,30 @@ protected:
         return names;
     }
 
+    std::shared_ptr<engine::ObjectTemplate> Load(const std::string& bundle,
+                                                 const std::string& name) {
+        return engine::Assets::Of(h.World()).LoadNow<engine::ObjectTemplate>(bundle, name);
+    }
+
+    // The roots of the templates of "prefab/component" that carry component T.
+    template <class T>
+    std::vector<std::pair<std::string, T*>> ComponentTemplatesWith() {
+        std::vector<std::pair<std::string, T*>> out;
+        const auto bundle = OpenBundle("prefab/component");
+        if (!bundle) return out;
+        for (const std::string& name : TemplateNames(*bundle)) {
+            const auto tpl = Load("prefab/component", name);
+            if (!tpl || !tpl->Root()) continue;
+            kept_.push_back(tpl);
+            if (T* c = tpl->Root()->GetComponent<T>()) out.emplace_back(name, c);
+        }
+        return out;
+    }
+
     testing_support::Harness h;
+
+private:
+    std::vector<std::shared_ptr<engine::ObjectTemplate>> kept_;
 };
 
 TEST_F(ShippedTemplatesTest, EveryTemplateLoadsCleanWithItsArtAndControllers) {
@@ -136,6 +164,62 @@ TEST_F(ShippedTemplatesTest, EveryControllerFileReadsClean) {
         }
     }
     EXPECT_GT(controllers, 0);
+}
+
+// A bullet is hit by zombies through a trigger contact (tagged "Bullet" for converting plants),
+// and every one shows an impact effect that leaves by itself.
+TEST_F(ShippedTemplatesTest, EveryBulletTriggersAndShowsAnImpactThatLeaves) {
+    const auto bullets = ComponentTemplatesWith<game::BaseBullet>();
+    EXPECT_GE(bullets.size(), 6u);
+    for (const auto& [name, bullet] : bullets) {
+        SCOPED_TRACE(name);
+        const engine::GameObject& o = bullet->Object();
+        EXPECT_EQ(o.Tag(), game::GameDef::BulletTag);
+        const auto* collider = o.GetComponent<engine::BoxCollider2D>();
+        ASSERT_NE(collider, nullptr);
+        EXPECT_TRUE(collider->isTrigger);
+        ASSERT_TRUE(bullet->boomObj) << "no impact effect";
+        EXPECT_NE(bullet->boomObj->Root()->GetComponent<game::BulletBombEffect>(), nullptr)
+            << bullet->boomObj->Name() << " would never leave";
+    }
+}
+
+// An impact effect's animation is over before BulletBombEffect takes it away, so none is cut off
+// mid-burst (and none lingers at full strength to its last frame).
+TEST_F(ShippedTemplatesTest, EveryImpactAnimationEndsWithinItsLifetime) {
+    const auto effects = ComponentTemplatesWith<game::BulletBombEffect>();
+    EXPECT_GE(effects.size(), 6u);
+    for (const auto& [name, effect] : effects) {
+        SCOPED_TRACE(name);
+        ForEachObject(effect->Object(), [&](engine::GameObject& o) {
+            for (auto* animator : o.GetComponents<engine::Animator>()) {
+                const engine::AnimatorController* controller = animator->Controller();
+                ASSERT_NE(controller, nullptr);
+                for (const engine::AnimatorState& state : controller->States()) {
+                    EXPECT_FALSE(state.loop) << state.name;
+                    EXPECT_LE(state.length, effect->destroyTime) << state.name;
+                }
+            }
+        });
+    }
+}
+
+// A converted bullet is created inside the converting plant: if it could be converted again, the
+// same plant would turn it once more as its contact begins. So what a bullet becomes converts no
+// further.
+TEST_F(ShippedTemplatesTest, ConvertedBulletsConvertNoFurther) {
+    int converting = 0;
+    for (const auto& [name, convert] : ComponentTemplatesWith<game::ConvertBullet>()) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(convert->buffBullet);
+        const engine::GameObject* into = convert->buffBullet->Root();
+        ASSERT_NE(into, nullptr);
+        EXPECT_NE(into->GetComponent<game::BaseBullet>(), nullptr);
+        const auto* again = into->GetComponent<game::ConvertBullet>();
+        EXPECT_TRUE(again == nullptr || !again->buffBullet) << into->Name() << " converts again";
+        ++converting;
+    }
+    EXPECT_GT(converting, 0) << "no bullet converts at a fire converter";
 }
 
 }  // namespace
