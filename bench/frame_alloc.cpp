@@ -1,20 +1,65 @@
-// Counts heap allocations in steady-state frames: a scene of 1,000 objects with updating
-// components, 1,000 waiting routines and 1,000 running tweens, stepped 600 frames after warm-up.
-// The global allocation functions are replaced in this program to count calls.
+// Counts heap allocations in steady-state frames of a drawn scene, run by the real main loop
+// (1/60 s a frame, so a physics step on most frames) and drawn every frame: headless by the SDL
+// software renderer into an off-screen 1920×1080 surface, or with --window into a real window
+// through the platform's renderer (under Xvfb: OpenGL on llvmpipe), exactly as the game draws:
+//   - the demo scene: sprites from SVG and PNG art, world-space Chinese text, animators, and a
+//     contact that begins and ends as its walker lunges;
+//   - a UI canvas with an image, labels and a button;
+//   - 200 box colliders (a third of them triggers) bouncing through each other, so contacts begin
+//     and end every physics step and are delivered to listeners;
+//   - 1,000 objects with updating components, waiting routines and running tweens.
+// Both our C++ allocations (the global operator new, replaced here) and SDL's own (through
+// SDL_SetMemoryFunctions) are counted, after 120 frames of warm-up (first rasterisations, lists
+// growing to size). SDL's software renderer takes scratch memory inside SDL_RenderGeometry for
+// every textured quad, so the headless SDL count says more about that renderer than about us.
+//   build/bench/frame_alloc
+//   xvfb-run -a build/bench/frame_alloc --window
+#include <SDL.h>
+
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <new>
+#include <random>
+#include <string_view>
 
+#include "engine/app/AppModule.h"
+#include "engine/app/Application.h"
+#include "engine/backends/OffscreenRenderer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/ContactListener.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/routine/Routine.h"
 #include "engine/routine/RoutineScheduler.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UIFactory.h"
 
 namespace {
 std::atomic<long> g_allocations{0};
+std::atomic<long> g_sdlAllocations{0};
+
+void* CountedMalloc(size_t size) {
+    ++g_sdlAllocations;
+    return std::malloc(size);
 }
+void* CountedCalloc(size_t count, size_t size) {
+    ++g_sdlAllocations;
+    return std::calloc(count, size);
+}
+void* CountedRealloc(void* p, size_t size) {
+    ++g_sdlAllocations;
+    return std::realloc(p, size);
+}
+void CountedFree(void* p) {
+    std::free(p);
+}
+}  // namespace
 
 void* operator new(std::size_t size) {
     ++g_allocations;
@@ -51,6 +96,9 @@ void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
 
 namespace {
 
+constexpr int kWarmup = 120;
+constexpr int kFrames = 600;
+
 class Spinner : public engine::Component {
 public:
     float angle = 0.0f;
@@ -70,14 +118,48 @@ engine::Routine Wander(engine::GameObject* self) {
     }
 }
 
-}  // namespace
+// Bounces inside a 10 × 6 field; hears its contacts.
+class Bouncer : public engine::Component, public engine::ContactListener {
+public:
+    engine::Vec2 velocity;
+    long contacts = 0;
+    void FixedUpdate() override {
+        const float dt = GetWorld().Time().deltaTime;
+        engine::Vec3 p = Object().LocalPosition();
+        p.x += velocity.x * dt;
+        p.y += velocity.y * dt;
+        if (p.x < -5 || p.x > 5) velocity.x = -velocity.x;
+        if (p.y < -3 || p.y > 3) velocity.y = -velocity.y;
+        Object().SetLocalPosition(p);
+    }
+    void OnTriggerEnter2D(const engine::Contact2D&) override { ++contacts; }
+    void OnTriggerExit2D(const engine::Contact2D&) override { ++contacts; }
+    void OnCollisionEnter2D(const engine::Contact2D&) override { ++contacts; }
+    void OnCollisionExit2D(const engine::Contact2D&) override { ++contacts; }
+};
 
-int main() {
-    constexpr int kObjects = 1000;
-    constexpr int kWarmup = 120;
-    constexpr int kFrames = 600;
-    engine::World world;
-    for (int i = 0; i < kObjects; ++i) {
+void BuildScene(engine::World& world) {
+    if (!world.Scenes().LoadSceneNow("Demo")) std::fprintf(stderr, "the demo scene is missing\n");
+
+    engine::Canvas* canvas = engine::UIFactory::CreateCanvas(world, {"Bottom", "Top"});
+    engine::GameObject& bottom = *canvas->Layer("Bottom");
+    engine::UIFactory::CreateImage(bottom, "Panel", {600, 300});
+    engine::UIFactory::CreateLabel(bottom, "阳光 150", "Sun", {200, 40});
+    engine::UIFactory::CreateRichLabel(bottom, "<b>第一关</b> 开始", "Title", {400, 60});
+    engine::UIFactory::CreateButton(*canvas->Layer("Top"), "Begin", "开始", {240, 60});
+
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> ux(-5, 5), uy(-3, 3), uv(-2, 2);
+    for (int i = 0; i < 200; ++i) {
+        engine::GameObject* o = world.CreateObject("bouncer");
+        o->SetLocalPosition({ux(rng), uy(rng), 0});
+        auto* c = o->AddComponent<engine::BoxCollider2D>();
+        c->size = {0.4f, 0.4f};
+        c->isTrigger = i % 3 == 0;
+        o->AddComponent<Bouncer>()->velocity = {uv(rng), uv(rng)};
+    }
+
+    for (int i = 0; i < 1000; ++i) {
         engine::GameObject* o = world.CreateObject("thing");
         o->SetLocalPosition({static_cast<float>(i % 40), static_cast<float>(i / 40), 0});
         auto* spinner = o->AddComponent<Spinner>();
@@ -85,14 +167,75 @@ int main() {
         // A long tween per object keeps 1,000 tweens running through the whole measurement.
         engine::tween::LocalMoveX(o, 100.0f, 1000.0f).SetEase(engine::Ease::InOutSine);
     }
-    for (int i = 0; i < kWarmup; ++i)
-        world.Step(1.0 / 60.0);
-    const long before = g_allocations.load();
-    for (int i = 0; i < kFrames; ++i)
-        world.Step(1.0 / 60.0);
-    const long allocations = g_allocations.load() - before;
-    std::printf("objects: %d, routines: %zu, tweens: %zu, frames: %d\n", kObjects,
-                world.Routines().RunningCount(), world.Tweens().ActiveCount(), kFrames);
-    std::printf("heap allocations per frame: %g\n", static_cast<double>(allocations) / kFrames);
-    return 0;
+}
+
+// Draws every frame off-screen (headless; a window draws itself) and takes the counts at the
+// start and end of the measurement.
+class DrawAndCount : public engine::AppModule {
+public:
+    explicit DrawAndCount(bool offscreen) : offscreen_(offscreen) {}
+    void BeginFrame(engine::World&) override {
+        if (frame_ == kWarmup) {
+            cppBefore_ = g_allocations.load();
+            sdlBefore_ = g_sdlAllocations.load();
+        }
+    }
+    bool EndFrame(engine::World& world) override {
+        if (offscreen_) {
+            if (!target_) target_ = std::make_unique<engine::OffscreenRenderer>();
+            if (!target_->Render(world)) ++failedFrames_;
+        }
+        if (++frame_ == kWarmup + kFrames) {
+            cppDuring_ = g_allocations.load() - cppBefore_;
+            sdlDuring_ = g_sdlAllocations.load() - sdlBefore_;
+        }
+        return true;
+    }
+    void Report(engine::World& world) const {
+        const engine::Physics2D& physics = engine::Physics2D::Of(world);
+        std::printf("%s frames: %d (%d failed), colliders: %zu, contacts now: %zu\n",
+                    offscreen_ ? "off-screen" : "window", frame_, failedFrames_,
+                    physics.ColliderCount(), physics.ContactCount());
+        std::printf("routines: %zu, tweens: %zu\n", world.Routines().RunningCount(),
+                    world.Tweens().ActiveCount());
+        std::printf("heap allocations per frame: %g (C++ new), %g (SDL)\n",
+                    static_cast<double>(cppDuring_) / kFrames,
+                    static_cast<double>(sdlDuring_) / kFrames);
+    }
+
+private:
+    bool offscreen_;
+    std::unique_ptr<engine::OffscreenRenderer> target_;
+    int frame_ = 0;
+    int failedFrames_ = 0;
+    long cppBefore_ = 0, sdlBefore_ = 0, cppDuring_ = 0, sdlDuring_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    SDL_SetMemoryFunctions(CountedMalloc, CountedCalloc, CountedRealloc, CountedFree);
+    const bool window = argc > 1 && std::string_view(argv[1]) == "--window";
+    if (!window) setenv("SDL_VIDEODRIVER", "dummy", 1);
+    const std::filesystem::path user =
+        std::filesystem::temp_directory_path() / "lawnguard-frame-alloc";
+    engine::AppOptions options;
+    options.headless = !window;
+    options.dataDir = LAWNGUARD_BENCH_DATA_DIR;
+    options.userDir = user;
+    options.frames = kWarmup + kFrames;
+    options.fixedDt = 1.0 / 60.0;
+    options.seed = 1;
+    int status = 0;
+    {
+        engine::Application app(options);
+        auto counter = std::make_unique<DrawAndCount>(!window);
+        DrawAndCount& count = *counter;
+        app.AddModule(std::move(counter));
+        status = app.Run(BuildScene);
+        count.Report(app.GetWorld());
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(user, ec);
+    return status;
 }

@@ -1,11 +1,14 @@
-// Core costs against plain-C++ baselines, each over 10,000 items:
-//   BM_VirtualCallBaseline  a loop of virtual calls on heap objects
-//   BM_ComponentUpdate      one frame's Update dispatch to components
+// Core costs against plain-C++ baselines that do the same work by hand, each over 10,000 items:
+//   BM_VirtualCallBaseline  virtual calls on heap objects of four types, interleaved
+//   BM_ComponentUpdate      one frame's Update dispatch to components of four types, interleaved
 //   BM_RoutineResume        routines that each wait one frame, resumed for one frame
-//   BM_LerpBaseline         float lerps with an ease, written plainly
-//   BM_TweenUpdate          running tweens advanced one frame
+//   BM_TweenBaseline        the tweens' work written by hand: resolve each object's handle, ease
+//                           its progress, write its local x
+//   BM_TweenUpdate          running LocalMoveX tweens advanced one frame
+// The goals: dispatch within 1.5x the virtual-call loop, tweens within 3x the hand-written loop.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -20,26 +23,36 @@ namespace {
 
 constexpr int kItems = 10000;
 
-// Two implementations, so the compiler cannot replace the virtual call by a guessed direct one
-// (speculative devirtualisation inlines a lone override): component dispatch cannot either.
+// Four types, as a scene holds several whose Update the dispatch interleaves (and so the compiler
+// cannot replace the virtual call by a guessed direct one).
 struct Base {
     virtual ~Base() = default;
     virtual void Tick() = 0;
 };
-struct Derived : Base {
+template <int K>
+struct Kind : Base {
     int value = 0;
-    void Tick() override { ++value; }
-};
-struct Other : Base {
-    int value = 0;
-    void Tick() override { value += 2; }
+    void Tick() override { value += K; }
 };
 
 void BM_VirtualCallBaseline(benchmark::State& state) {
     std::vector<std::unique_ptr<Base>> items;
-    for (int i = 0; i < kItems; ++i)
-        items.push_back(std::make_unique<Derived>());
-    items.push_back(std::make_unique<Other>());
+    for (int i = 0; i < kItems; ++i) {
+        switch (i % 4) {
+            case 0:
+                items.push_back(std::make_unique<Kind<1>>());
+                break;
+            case 1:
+                items.push_back(std::make_unique<Kind<2>>());
+                break;
+            case 2:
+                items.push_back(std::make_unique<Kind<3>>());
+                break;
+            default:
+                items.push_back(std::make_unique<Kind<4>>());
+                break;
+        }
+    }
     for (auto _ : state) {
         for (auto& item : items)
             item->Tick();
@@ -49,17 +62,33 @@ void BM_VirtualCallBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_VirtualCallBaseline);
 
+template <int K>
 class Ticker : public engine::Component {
 public:
     int value = 0;
-    void Update() override { ++value; }
+    void Update() override { value += K; }
 };
 
 void BM_ComponentUpdate(benchmark::State& state) {
     engine::World world;
     world.SetFixedDeltaTime(1e9f);  // no physics steps: measure the Update dispatch
-    for (int i = 0; i < kItems; ++i)
-        world.CreateObject("t")->AddComponent<Ticker>();
+    for (int i = 0; i < kItems; ++i) {
+        engine::GameObject* o = world.CreateObject("t");
+        switch (i % 4) {
+            case 0:
+                o->AddComponent<Ticker<1>>();
+                break;
+            case 1:
+                o->AddComponent<Ticker<2>>();
+                break;
+            case 2:
+                o->AddComponent<Ticker<3>>();
+                break;
+            default:
+                o->AddComponent<Ticker<4>>();
+                break;
+        }
+    }
     world.Step(0.0);  // Start everything
     // One frame's dispatch is the Update pass; the rest of Step is a fixed overhead per frame.
     for (auto _ : state) {
@@ -96,29 +125,41 @@ void BM_RoutineResume(benchmark::State& state) {
 }
 BENCHMARK(BM_RoutineResume);
 
-void BM_LerpBaseline(benchmark::State& state) {
+void BM_TweenBaseline(benchmark::State& state) {
+    // What a tween of an object's local x does each frame, by hand: find the object from its
+    // handle (it may have died), ease the progress from the clock, write the position.
+    engine::World world;
     struct Item {
-        float from, to, elapsed, duration, value;
+        engine::ObjectRef target;
+        double start;
+        float from, to, duration;
     };
-    std::vector<Item> items(kItems, Item{0.0f, 10.0f, 0.0f, 1e9f, 0.0f});
+    std::vector<Item> items;
+    for (int i = 0; i < kItems; ++i)
+        items.push_back({world.CreateObject("o"), world.Time().time, 0.0f, 10.0f, 1e9f});
     for (auto _ : state) {
+        const double now = world.Time().time;
         for (Item& it : items) {
-            it.elapsed += 0.016f;
-            const float t = it.elapsed / it.duration;
-            it.value = it.from + (it.to - it.from) * engine::Evaluate(engine::Ease::OutQuad, t);
+            engine::GameObject* o = it.target.Get();
+            if (o == nullptr) continue;
+            const float p =
+                static_cast<float>(std::clamp((now - it.start) / it.duration, 0.0, 1.0));
+            engine::Vec3 position = o->LocalPosition();
+            position.x = it.from + (it.to - it.from) * engine::Evaluate(engine::Ease::OutQuad, p);
+            o->SetLocalPosition(position);
         }
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kItems);
 }
-BENCHMARK(BM_LerpBaseline);
+BENCHMARK(BM_TweenBaseline);
 
 void BM_TweenUpdate(benchmark::State& state) {
     engine::World world;
     std::vector<engine::GameObject*> objects;
     for (int i = 0; i < kItems; ++i) {
         auto* o = world.CreateObject("o");
-        engine::tween::LocalMoveX(o, 10.0f, 1e9f);  // runs for the whole benchmark
+        engine::tween::LocalMoveX(o, 10.0f, 1e9f);  // out-quad; runs for the whole benchmark
         objects.push_back(o);
     }
     engine::TweenManager& tweens = world.Tweens();

@@ -63,6 +63,7 @@ void Physics2D::Add(BoxCollider2D& collider) {
     owners_[id] = &collider;
     if (id >= touching_.size()) touching_.resize(id + 1);
     touching_[id].Clear();
+    touching_[id].Reserve();
     if (id >= objects_.size()) objects_.resize(id + 1, nullptr);
     objects_[id] = &collider.Object();
     collider.proxy_ = id;

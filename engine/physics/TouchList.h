@@ -1,8 +1,9 @@
 #pragma once
 // The proxies one collider is in contact with, so that removing a collider finds its contacts
 // without scanning them all (a scene unload removes thousands). A few ids are kept inline, the
-// rest (a box in a crowd) in a heap list; the lists of all proxies sit in one array, so keeping
-// them up to date costs no scattered allocation. Private to the physics subsystem.
+// rest (a box in a crowd) in a heap list reserved once per proxy id; the lists of all proxies sit
+// in one array and keep their storage when an id is reused, so keeping them up to date allocates
+// nothing in a steady physics step. Private to the physics subsystem.
 
 #include <cstdint>
 #include <vector>
@@ -11,6 +12,11 @@ namespace engine {
 
 class TouchList {
 public:
+    // Room for a crowd (32 contacts), taken when a collider first gets this list: a box pressed
+    // into a crowd later then grows nothing in the middle of a physics step.
+    void Reserve() {
+        if (more_.capacity() < kSpill) more_.reserve(kSpill);
+    }
     bool Empty() const { return count_ == 0; }
     uint32_t Back() const { return At(count_ - 1); }
     void Clear() {
@@ -38,6 +44,7 @@ public:
 
 private:
     static constexpr uint32_t kInline = 6;
+    static constexpr uint32_t kSpill = 26;  // with the inline ones, 32 contacts
     uint32_t At(uint32_t i) const { return i < kInline ? inline_[i] : more_[i - kInline]; }
     uint32_t& Ref(uint32_t i) { return i < kInline ? inline_[i] : more_[i - kInline]; }
 
