@@ -30,6 +30,8 @@ TweenHandle Fade(Component* target, float toAlpha, float duration);
 TweenHandle Float(float from, float to, float duration, std::function<void(float)> setter,
                   GameObject* owner = nullptr);
 Sequence NewSequence();
+// Ends the tweens of `channel` that drive target, without completing them (TweenManager).
+size_t KillTweensOf(GameObject* target, TweenChannel channel = TweenChannel::All);
 
 }  // namespace tween
 }  // namespace engine

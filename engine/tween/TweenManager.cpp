@@ -362,6 +362,21 @@ void TweenManager::Kill(uint32_t index, bool complete) {
     Release(index);
 }
 
+size_t TweenManager::KillTweensOf(const GameObject& target, TweenChannel channel) {
+    size_t killed = 0;
+    for (uint32_t i = 0; i < size_; ++i) {
+        const Tween& t = At(i);
+        if (!t.active || t.kind > TweenKind::Scale || t.object.Id() != target.Id()) continue;
+        const bool isScale = t.kind == TweenKind::Scale;
+        if ((channel == TweenChannel::Position && isScale) ||
+            (channel == TweenChannel::Scale && !isScale))
+            continue;
+        Release(i);
+        ++killed;
+    }
+    return killed;
+}
+
 void TweenManager::KillAll() {
     for (uint32_t i = 0; i < size_; ++i) {
         if (At(i).active) Release(i);
@@ -543,6 +558,11 @@ Sequence NewSequence() {
     World* w = World::Current();
     if (!w) return {};
     return Sequence(w->Tweens().CreateSequence());
+}
+
+size_t KillTweensOf(GameObject* target, TweenChannel channel) {
+    if (!target) return 0;
+    return target->GetWorld().Tweens().KillTweensOf(*target, channel);
 }
 
 }  // namespace tween

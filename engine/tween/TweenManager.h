@@ -16,6 +16,7 @@
 // chains don't drift with the frame rate. Storage is chunked so references stay valid while
 // callbacks create tweens, and finished slots are recycled: no allocation in a steady state.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -41,6 +42,13 @@ enum class TweenKind : uint8_t {
     Fade,   // alpha of a Fadeable component
     Float,  // a value handed to a setter
     Sequence,
+};
+
+// The tweens of an object that TweenManager::KillTweensOf ends.
+enum class TweenChannel : uint8_t {
+    All,       // moves and scale
+    Position,  // Move and the LocalMove kinds
+    Scale,
 };
 
 class TweenHandle {
@@ -88,6 +96,12 @@ public:
     SlotId CreateFloat(float from, float to, float duration, std::function<void(float)> setter,
                        GameObject* owner);
     SlotId CreateSequence();
+
+    // Ends, without completing, the tweens of `channel` that drive `target`, on their own or
+    // inside a sequence (which goes on without them); returns how many. Fades and float tweens
+    // are not the object's own and are left alone. A walk over every tween slot: meant for
+    // occasional calls (a collected sun stopping its settle move), not for every frame.
+    size_t KillTweensOf(const GameObject& target, TweenChannel channel = TweenChannel::All);
 
     // The tween phase of one frame: advances every running tween to the clock's present.
     void Update();

@@ -104,6 +104,29 @@ TEST_F(TweenTest, TargetDestroyedEndsSilentlyAndSequenceGoesOn) {
     EXPECT_FLOAT_EQ(obj->Position().x, 2.0f);
 }
 
+TEST_F(TweenTest, KillTweensOfEndsOneObjectsChannelAloneEvenInsideASequence) {
+    auto* other = h.World().CreateObject("other");
+    int completed = 0;
+    auto seq = engine::tween::NewSequence();
+    seq.Append(engine::tween::LocalMoveY(obj, 4.0f, 1.0f).OnComplete([&] { ++completed; }));
+    seq.OnComplete([&] { ++completed; });
+    engine::tween::Scale(obj, 2.0f, 0.5f).SetEase(engine::Ease::Linear);
+    engine::tween::Move(other, {3, 0, 0}, 0.5f);
+    h.Step(2);
+    const float y = obj->LocalPosition().y;
+    EXPECT_EQ(engine::tween::KillTweensOf(obj, engine::TweenChannel::Position), 1u);
+    h.Step(8);
+    EXPECT_FLOAT_EQ(obj->LocalPosition().y, y) << "the move stopped where it was";
+    EXPECT_EQ(completed, 1) << "only the sequence completes, without its killed move";
+    EXPECT_FLOAT_EQ(obj->LocalScale().x, 2.0f) << "the scale tween ran on";
+    EXPECT_FLOAT_EQ(other->Position().x, 3.0f) << "other objects' tweens are untouched";
+
+    engine::tween::Scale(obj, 5.0f, 1.0f);
+    engine::tween::LocalMoveX(obj, 5.0f, 1.0f);
+    EXPECT_EQ(engine::tween::KillTweensOf(obj), 2u);
+    EXPECT_EQ(engine::tween::KillTweensOf(nullptr), 0u);
+}
+
 TEST_F(TweenTest, FadeAndFloatAndRealTimeTweens) {
     auto* glow = obj->AddComponent<Glow>();
     float value = 0.0f;
