@@ -1,10 +1,15 @@
 #include "game/battle/RegisterBattle.h"
 
+#include "game/battle/AutoProductionSun.h"
 #include "game/battle/CameraMove.h"
 #include "game/battle/GameMain.h"
 #include "game/battle/HpControl.h"
 #include "game/battle/HpObj.h"
+#include "game/battle/MapPlantCard.h"
+#include "game/battle/ProductionSun.h"
 #include "game/battle/ShovelControl.h"
+#include "game/battle/Sun.h"
+#include "game/battle/SunText.h"
 
 namespace game {
 
@@ -14,6 +19,11 @@ void RegisterBattle() {
     HpControl::Register();
     HpObj::Register();
     ShovelControl::Register();
+    Sun::Register();
+    SunText::Register();
+    ProductionSun::Register();
+    AutoProductionSun::Register();
+    MapPlantCard::Register();
 }
 
 }  // namespace game
