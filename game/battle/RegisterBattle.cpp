@@ -10,6 +10,7 @@
 #include "game/battle/ShovelControl.h"
 #include "game/battle/Sun.h"
 #include "game/battle/SunText.h"
+#include "game/battle/TopCardPlant.h"
 
 namespace game {
 
@@ -24,6 +25,7 @@ void RegisterBattle() {
     ProductionSun::Register();
     AutoProductionSun::Register();
     MapPlantCard::Register();
+    TopCardPlant::Register();
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "engine/input/PointerRouter.h"
 #include "engine/render/Camera.h"
 #include "game/audio/RegisterAudio.h"
+#include "game/battle/GameMain.h"
 #include "game/battle/RegisterBattle.h"
 #include "game/battle/SunManager.h"
 #include "game/combat/RegisterCombat.h"
@@ -18,6 +19,7 @@
 #include "game/core/SingletonRegistry.h"
 #include "game/data/StageManager.h"
 #include "game/resources/RegisterResources.h"
+#include "game/ui/RegisterUI.h"
 
 namespace suncards_test {
 
@@ -28,12 +30,12 @@ SunCardsTest::SunCardsTest() {
     game::RegisterResources();
     game::RegisterBattle();
     game::RegisterCombat();
+    game::RegisterUI();
     game::SingletonRegistry::ResetAllForTests();
     engine::GameObject* cam = World().CreateObject("Main Camera");
     cam->SetTag(engine::Camera::kMainCameraTag);
     cam->SetPosition({-0.5f, 0.0f, -10.0f});
-    camera = cam->AddComponent<engine::Camera>();
-    camera->orthographicSize = 3.0f;
+    cam->AddComponent<engine::Camera>()->orthographicSize = 3.0f;
     engine::PointerRouter::Of(World());
     game::StageManager::Instance();  // as the stage entry does: then the counter
     game::SunManager::Instance();
@@ -43,6 +45,18 @@ SunCardsTest::~SunCardsTest() {
     game::SingletonRegistry::ResetAllForTests();
 }
 
+game::GameMain* SunCardsTest::AddBattleController() {
+    engine::GameObject* root = World().CreateObject("GameMain");
+    root->SetActive(false);
+    auto* main = root->AddComponent<game::GameMain>();
+    main->sunNode = World().CreateObject("Suns");
+    engine::GameObject* counter = World().CreateObject("SunNum");
+    counter->SetPosition({-5.47f, 2.62f, 0.0f});
+    main->sunNumNode = counter;
+    root->SetActive(true);
+    return main;
+}
+
 engine::Asset<engine::ObjectTemplate> SunCardsTest::Component(const std::string& name) {
     auto tpl =
         engine::Assets::Of(World()).LoadNow<engine::ObjectTemplate>("prefab/component", name);
@@ -50,21 +64,27 @@ engine::Asset<engine::ObjectTemplate> SunCardsTest::Component(const std::string&
     return engine::Asset<engine::ObjectTemplate>({}, tpl);
 }
 
+engine::Vec2 SunCardsTest::Screen(engine::Vec3 world) {
+    // The main camera of the moment: a loaded scene brings its own.
+    engine::Camera* main = engine::Camera::Main(World());
+    return main != nullptr ? main->WorldToScreenPoint(world) : engine::Vec2{};
+}
+
 void SunCardsTest::Press(engine::Vec3 world) {
-    engine::Input::Of(World()).FeedPointerButton(0, true, camera->WorldToScreenPoint(world));
+    engine::Input::Of(World()).FeedPointerButton(0, true, Screen(world));
     h.Step();
 }
 
 void SunCardsTest::Release(engine::Vec3 world) {
-    engine::Input::Of(World()).FeedPointerButton(0, false, camera->WorldToScreenPoint(world));
+    engine::Input::Of(World()).FeedPointerButton(0, false, Screen(world));
     h.Step();
 }
 
 void SunCardsTest::Tap(std::initializer_list<engine::Vec3> points) {
     engine::Input& in = engine::Input::Of(World());
     for (engine::Vec3 world : points) {
-        in.FeedPointerButton(0, true, camera->WorldToScreenPoint(world));
-        in.FeedPointerButton(0, false, camera->WorldToScreenPoint(world));
+        in.FeedPointerButton(0, true, Screen(world));
+        in.FeedPointerButton(0, false, Screen(world));
     }
     h.Step();
 }

@@ -16,8 +16,11 @@
 #include "game/core/E_EventType.h"
 #include "tests/common/Harness.h"
 
+namespace game {
+class GameMain;
+}
+
 namespace engine {
-class Camera;
 class GameObject;
 class ObjectTemplate;
 }  // namespace engine
@@ -31,14 +34,19 @@ protected:
 
     engine::World& World() { return h.World(); }
 
+    // A battle controller with the two nodes the sun economy uses: "Suns" (where suns are made)
+    // and the counter's sun "SunNum" at the view's top left, where collected suns fly.
+    game::GameMain* AddBattleController();
+
     // A template of the bundle "prefab/component", as a template field would hold it.
     engine::Asset<engine::ObjectTemplate> Component(const std::string& name);
-    // A press and a release at each world point, in order, fed for the next frame, which is
-    // stepped.
-    void Tap(std::initializer_list<engine::Vec3> points);
-    void Tap(engine::Vec3 world) { Tap({world}); }
+    // Pointer input at world points, through the main camera of the moment, each call stepping
+    // one frame: a press, a release, or a press and a release at each point in order (taps).
+    engine::Vec2 Screen(engine::Vec3 world);
     void Press(engine::Vec3 world);
     void Release(engine::Vec3 world);
+    void Tap(std::initializer_list<engine::Vec3> points);
+    void Tap(engine::Vec3 world) { Tap({world}); }
 
     // From now on, counts how often `event` is raised (any payload) and keeps its last int payload.
     void Count(game::E_EventType event);
@@ -50,7 +58,6 @@ protected:
     void SetSun(int total);
 
     testing_support::Harness h{1.0 / 64.0};
-    engine::Camera* camera = nullptr;
 
 private:
     struct Heard {

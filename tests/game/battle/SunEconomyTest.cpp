@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/render/TextMesh.h"
+#include "engine/tween/TweenManager.h"
 #include "game/battle/AutoProductionSun.h"
+#include "game/battle/GameMain.h"
 #include "game/battle/ProductionSun.h"
 #include "game/battle/Sun.h"
 #include "game/battle/SunText.h"
@@ -25,6 +28,8 @@ using game::Sun;
 
 class SunEconomyTest : public suncards_test::SunCardsTest {
 protected:
+    SunEconomyTest() : main(AddBattleController()) {}
+
     Sun* MakeSun(Vec3 at, int value, bool fall) {
         Sun* sun = Sun::Create(Component("SunDrop"), at, "test");
         EXPECT_NE(sun, nullptr);
@@ -53,6 +58,8 @@ protected:
         return producer;
     }
     static void Raise(E_EventType event) { game::EventCenter::Instance().EventTrigger(event); }
+
+    game::GameMain* main;
 };
 
 TEST_F(SunEconomyTest, ASunIsCountedOnceHoweverOftenItIsCollected) {
@@ -69,19 +76,19 @@ TEST_F(SunEconomyTest, ASunIsCountedOnceHoweverOftenItIsCollected) {
     sameFrame->autoCollectTime = 0.0f;
     // Collected by itself, then tapped while it flies.
     Sun* flying = MakeSun({-2.0f, 1.0f, 0.0f}, 50, false);
+    const engine::Ref<Sun> a(tapped), b(sameFrame), c(flying);  // read as empty once arrived
     h.Step();
     Tap({{0.29f, 0.0f, 0.0f}, {2.0f, -1.0f, 0.0f}});
     EXPECT_TRUE(tapped->Collected());
     EXPECT_TRUE(sameFrame->Collected());
     Tap({-0.29f, 0.0f, 0.0f});
     tapped->Move();
+    sameFrame->Move();
 
     ASSERT_TRUE(h.StepUntil([&] { return flying->Collected(); }, flying->autoCollectTime + 0.1))
         << "a sun nobody taps collects itself";
     Tap({-2.0f, 1.0f, 0.0f});
     flying->Move();
-
-    const engine::Ref<Sun> a(tapped), b(sameFrame), c(flying);
     h.Advance(flying->flyTime + 0.1);
     EXPECT_EQ(Raised(E_EventType::E_SUN_FLY_END), 3);
     EXPECT_EQ(TotalSun(), start + 85);
@@ -108,26 +115,47 @@ TEST_F(SunEconomyTest, AFallingSunStopsAboveItsLimitAndWaitsThere) {
     EXPECT_TRUE(sun->Collected()) << "a resting sun can still be tapped";
 }
 
-TEST_F(SunEconomyTest, ASunTappedWhileSettlingStopsSettlingAndIsCountedOnce) {
+TEST_F(SunEconomyTest, ASunTappedWhileSettlingFliesToTheCounterInsteadAndIsCountedOnce) {
     Count(E_EventType::E_SUN_FLY_END);
     game::ProductionSun* producer = MakeProducer({1.0f, 0.5f, 0.0f}, 1.0f, 25);
     producer->OnPut();
     ASSERT_TRUE(h.StepUntil([&] { return !SunsOnField().empty(); }, 1.1));
     Sun* sun = SunsOnField().front();
-    h.Step(4);  // part of the way to its resting place
+    h.Step(4);  // part of the way to its resting place, still growing
     const Vec3 tappedAt = sun->Object().Position();
     ASSERT_GT(tappedAt.x, 1.0f);
     ASSERT_LT(tappedAt.x, 1.0f + producer->sunOffset.x);
+    const size_t tweens = World().Tweens().ActiveCount();  // the settle move and the growth
     Tap(tappedAt);
     ASSERT_TRUE(sun->Collected());
-    // Without a battle controller the counter is where the sun is: the flight stays put, and
-    // only a settle move left running could still move it.
-    h.Step(8);
-    EXPECT_FLOAT_EQ(sun->Object().Position().x, tappedAt.x);
-    EXPECT_FLOAT_EQ(sun->Object().Position().y, tappedAt.y);
-    h.Advance(sun->flyTime);
+    EXPECT_EQ(World().Tweens().ActiveCount(), tweens)
+        << "the flight took the settle move's place; the growth goes on";
+
+    const engine::Ref<Sun> flying(sun);
+    Vec3 last = tappedAt;
+    while (flying) {
+        last = flying->Object().Position();
+        h.Step();
+    }
+    const Vec3 counter = main->sunNumNode->Position();
+    EXPECT_NEAR(last.x, counter.x, 0.01f) << "it arrived at the counter";
+    EXPECT_NEAR(last.y, counter.y, 0.01f);
     EXPECT_EQ(Raised(E_EventType::E_SUN_FLY_END), 1);
     EXPECT_EQ(LastInt(E_EventType::E_SUN_FLY_END), producer->num);
+}
+
+TEST_F(SunEconomyTest, WithoutABattleControllerASunIsCountedWhereItIs) {
+    World().DestroyImmediate(&main->Object());
+    Count(E_EventType::E_SUN_FLY_END);
+    Sun* sun = MakeSun({1.0f, -1.0f, 0.0f}, 25, false);
+    h.Step();
+    engine::LogCapture log;
+    sun->Move();
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "sunNumNode"), 1);
+    h.Advance(sun->flyTime / 2);
+    EXPECT_FLOAT_EQ(sun->Object().Position().x, 1.0f);
+    h.Advance(sun->flyTime);
+    EXPECT_EQ(Raised(E_EventType::E_SUN_FLY_END), 1);
 }
 
 TEST_F(SunEconomyTest, TheLabelCountsToEachNewTotalAndEndsOnTheLatest) {
