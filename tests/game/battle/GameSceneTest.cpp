@@ -13,6 +13,7 @@
 #include "game/battle/GameMain.h"
 #include "game/battle/HpControl.h"
 #include "game/battle/ShovelControl.h"
+#include "game/core/EventCenter.h"
 #include "tests/game/battle/BattleTest.h"
 
 namespace battle_test {
@@ -51,7 +52,15 @@ TEST_F(GameSceneTest, TheShippedSceneHoldsTheBattleFieldWiredAndReadsWithoutErro
     ASSERT_NE(counter->FindChild("SunText"), nullptr);
     EXPECT_NE(counter->FindChild("SunText")->GetComponent<engine::TextMesh>(), nullptr);
 
-    EXPECT_NE(World().FindComponent<game::ShovelControl>(), nullptr);
+    // The shovel arrives with the card bar and rests where the bar's slide leaves it.
+    game::ShovelControl* shovel = World().FindComponent<game::ShovelControl>();
+    ASSERT_NE(shovel, nullptr);
+    EXPECT_FALSE(shovel->HasRestingPlace());
+    EXPECT_GT(shovel->Object().Position().y, 3.0f) << "above the view with the bar";
+    game::EventCenter::Instance().EventTrigger(game::E_EventType::E_GAME_BEGIN);
+    ASSERT_TRUE(h.StepUntil([&] { return shovel->HasRestingPlace(); }, 2.0));
+    EXPECT_NEAR(shovel->NormalPos().x, 0.18f, 1e-4f);
+    EXPECT_NEAR(shovel->NormalPos().y, 2.33f, 1e-4f);
     int toggles = 0;
     bool plants = false;
     bool zombies = false;
