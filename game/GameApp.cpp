@@ -1,17 +1,18 @@
 #include "game/GameApp.h"
 
 #include <cstdio>
+#include <exception>
 #include <string>
 
 #include "engine/app/Application.h"
 #include "engine/app/CommandLine.h"
-#include "engine/core/Log.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GameOptions.h"
 #include "game/audio/RegisterAudio.h"
 #include "game/battle/RegisterBattle.h"
 #include "game/combat/RegisterCombat.h"
+#include "game/core/FailureTexts.h"
 #include "game/core/MonoMgr.h"
 #include "game/core/PoolObj.h"
 #include "game/resources/RegisterResources.h"
@@ -56,23 +57,33 @@ engine::Routine EnterStageAtStart(int stage) {
 
 int RunLawnguard(int argc, char** argv) {
     engine::AppOptions options;
-    engine::CommandLine cli(options, {.program = "lawnguard",
-                                      .about = "Lawnguard: hold the lawn against waves of zombies.",
-                                      .version = "Lawnguard " + engine::Application::Version()});
     GameOptions& gameOptions = GameOptions::Current();
-    gameOptions = GameOptions{};  // a run in the same process starts from the defaults
-    gameOptions.Declare(cli.Parser());
-    if (const auto status = cli.Parse(argc, argv)) return *status;
+    try {
+        engine::CommandLine cli(options,
+                                {.program = "lawnguard",
+                                 .about = "Lawnguard: hold the lawn against waves of zombies.",
+                                 .version = "Lawnguard " + engine::Application::Version()});
+        gameOptions = GameOptions{};  // a run in the same process starts from the defaults
+        gameOptions.Declare(cli.Parser());
+        if (const auto status = cli.Parse(argc, argv)) return *status;
+    } catch (const std::exception& e) {
+        // Two layers declaring one option, say: a programming error, found before anything runs.
+        std::fprintf(stderr, "lawnguard: the command line could not be read: %s\n", e.what());
+        return 1;
+    }
     if (gameOptions.stage && !options.scene.empty()) {
         std::fprintf(stderr, "lawnguard: --stage and --scene cannot be given together\n");
         return 2;
     }
-    RegisterGameTypes();
-    engine::Application app(options);
     const std::string scene = options.scene.empty() ? kDefaultScene : options.scene;
-    return app.Run([&scene, &gameOptions](engine::World& world) {
+    const engine::FailureNotice notice{.title = FailureTexts::kTitle,
+                                       .unexpected = FailureTexts::kUnexpected,
+                                       .button = FailureTexts::kClose};
+    return engine::Application::Main(options, notice, [&scene, &gameOptions](engine::World& world) {
+        RegisterGameTypes();
+        // The scene manager has logged why; the player is told, and the run ends.
         if (!world.Scenes().LoadSceneNow(scene)) {
-            engine::Log::Error("Start scene '" + scene + "' could not be opened");
+            world.Fail(FailureTexts::kMissingScene);
             return;
         }
         if (gameOptions.stage)

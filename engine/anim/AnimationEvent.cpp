@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/core/World.h"
 
 namespace engine {
 namespace {
@@ -61,13 +61,9 @@ int InvokeAnimationEvent(GameObject& object, const AnimationEvent& e) {
             bool matched = false;
             try {
                 matched = invoke(*c, e);
-            } catch (const std::exception& ex) {
-                matched = true;
-                Log::Error("Animation event " + std::string(e.method) + " failed: " + ex.what());
             } catch (...) {
                 matched = true;
-                Log::Error("Animation event " + std::string(e.method) +
-                           " failed with a non-standard exception");
+                World::ReportFailure("Animation event " + std::string(e.method));
             }
             if (matched) {
                 ++called;

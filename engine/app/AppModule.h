@@ -1,6 +1,8 @@
 #pragma once
 // A back end or service plugged into the program's main loop (video and input, audio, ...).
 
+#include <string>
+
 namespace engine {
 
 class World;
@@ -20,6 +22,14 @@ public:
     virtual bool WantsQuit() const { return false; }
     // True when presenting waits for the display (no extra frame pacing needed).
     virtual bool PacesFrames() const { return false; }
+    // What the log calls the module ("Video start failed: ...").
+    virtual const char* Name() const { return "Module"; }
+    // Shows the player an error message in the module's window, with one button to close it,
+    // and returns once it is closed; false when the module has no window to show it in.
+    virtual bool ShowMessage(const std::string& /*title*/, const std::string& /*text*/,
+                             const std::string& /*button*/) {
+        return false;
+    }
 
 protected:
     // Something the user asked for failed (the process then exits with status 1).

@@ -7,8 +7,9 @@
 
 #include "engine/app/EngineTypes.h"
 #include "engine/assets/Assets.h"
-#include "engine/render/RasterCache.h"
+#include "engine/core/FatalError.h"
 #include "engine/core/Log.h"
+#include "engine/render/RasterCache.h"
 
 namespace engine {
 namespace {
@@ -36,7 +37,8 @@ std::filesystem::path DefaultUserDir() {
 
 }  // namespace
 
-Application::Application(AppOptions options) : options_(std::move(options)) {
+Application::Application(AppOptions options, FailureNotice notice) try
+    : options_(std::move(options)), notice_(std::move(notice)) {
     current_ = this;
     RegisterEngineTypes();
     world_ = std::make_unique<World>();
@@ -47,6 +49,8 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
     RasterCache::SetFolder(world_->UserDir() / "cache" / "raster");
     if (options_.seed) world_->Rng().Seed(*options_.seed);
     world_->SetTimeScale(options_.timeScale);
+} catch (...) {
+    if (current_ == this) current_ = nullptr;  // the members are gone; nothing may reach them
 }
 
 Application::~Application() {
@@ -60,11 +64,66 @@ void AppModule::FailRun() {
     if (Application* app = Application::Current()) app->SetExitCode(1);
 }
 
+int Application::Main(AppOptions options, const FailureNotice& notice,
+                      const std::function<void(World&)>& start) {
+    std::unique_ptr<Application> app;
+    try {
+        app = std::make_unique<Application>(options, notice);
+    } catch (...) {
+        bool logged = false;
+        const std::string message = Escaped("Application start-up", notice, logged);
+        TellPlayer(options, notice, message, logged, {});
+        return 1;
+    }
+    return app->Run(start);
+}
+
+bool Application::Interactive(const AppOptions& options) {
+    return !options.headless && options.frames < 0 && !options.quitAfterFirstFrame;
+}
+
+std::string Application::Escaped(const std::string& what, const FailureNotice& notice,
+                                 bool& logged) {
+    std::string line;
+    try {
+        throw;
+    } catch (const FatalError& e) {
+        logged = false;  // its thrower logged the detail; the player message is still to be said
+        return e.PlayerMessage();
+    } catch (const std::exception& e) {
+        line = what + " failed: " + e.what();
+    } catch (...) {
+        line = what + " failed with a non-standard exception";
+    }
+    Log::Error(line);
+    logged = true;
+    return notice.unexpected + "\n\n" + line;
+}
+
+void Application::TellPlayer(const AppOptions& options, const FailureNotice& notice,
+                             const std::string& message, bool logged,
+                             const std::vector<std::unique_ptr<AppModule>>& modules) {
+    if (Interactive(options)) {
+        // No window (it never opened, or the failure came before it): the log says it.
+        for (auto it = modules.rbegin(); it != modules.rend(); ++it) {
+            if ((*it)->ShowMessage(notice.title, message, notice.button)) return;
+        }
+    }
+    if (!logged) Log::Error(message);
+}
+
 void Application::ShutdownModules() {
     if (shutDown_) return;
     shutDown_ = true;
-    for (auto it = modules_.rbegin(); it != modules_.rend(); ++it)
-        (*it)->Shutdown(*world_);
+    for (auto it = modules_.rbegin(); it != modules_.rend(); ++it) {
+        try {
+            (*it)->Shutdown(*world_);
+        } catch (...) {
+            bool logged = false;
+            Escaped(std::string((*it)->Name()) + " shutdown", notice_, logged);
+            exitCode_ = 1;
+        }
+    }
 }
 
 std::string Application::Version() {
@@ -76,17 +135,52 @@ double Application::SecondsSinceProcessStart() {
 }
 
 void Application::AddModule(std::unique_ptr<AppModule> module) {
+    if (module) added_.push_back(std::move(module));
+}
+
+void Application::StartModule(std::unique_ptr<AppModule> module, std::string& stage) {
     if (!module) return;
+    stage = std::string(module->Name()) + " start";
     module->Init(*world_, options_);
     modules_.push_back(std::move(module));
 }
 
 int Application::Run(const std::function<void(World&)>& start) {
-    AddModule(CreateVideoModule(options_));
-    AddModule(CreateAudioModule(options_));
-    AddModule(CreateInputScriptModule(options_));
-    if (start) World::Guarded("Start-up", [&] { start(*world_); });
+    std::string stage;
+    bool escaped = false;
+    bool logged = false;
+    std::string message;
+    try {
+        StartModule(CreateVideoModule(options_), stage);
+        StartModule(CreateAudioModule(options_), stage);
+        StartModule(CreateInputScriptModule(options_), stage);
+        std::vector<std::unique_ptr<AppModule>> added = std::move(added_);
+        for (auto& module : added)
+            StartModule(std::move(module), stage);
+        stage = "Start-up";
+        if (start) start(*world_);
+        stage = "Frame";
+        Loop();
+    } catch (...) {
+        escaped = true;
+        message = Escaped(stage, notice_, logged);
+    }
+    if (!escaped && world_->Failed()) {
+        // Failed inside a frame: with a message of its own (logged by whoever failed, said to
+        // the player here), or an unexpected exception (already logged with what failed).
+        message = world_->FailureMessage();
+        logged = message.empty();
+        if (message.empty()) message = notice_.unexpected;
+    }
+    if (escaped || world_->Failed()) {
+        exitCode_ = 1;
+        TellPlayer(options_, notice_, message, logged, modules_);
+    }
+    ShutdownModules();  // a module's last work (a screenshot) may still set the exit code
+    return exitCode_;
+}
 
+void Application::Loop() {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     const bool paced = [this] {
@@ -118,7 +212,7 @@ int Application::Run(const std::function<void(World&)>& start) {
         // whose panels arrive by asynchronous loads counts once they are all there.
         const Assets* assets = world_->GetService<Assets>();
         const bool settled = assets == nullptr || assets->PendingCount() == 0;
-        if (options_.quitAfterFirstFrame && presented && settled) {
+        if (options_.quitAfterFirstFrame && presented && settled && !world_->Failed()) {
             std::printf("first frame: %.0f ms\n", SecondsSinceProcessStart() * 1000.0);
             std::fflush(stdout);
             break;
@@ -129,8 +223,6 @@ int Application::Run(const std::function<void(World&)>& start) {
             std::this_thread::sleep_until(target);
         }
     }
-    ShutdownModules();  // a module's last work (a screenshot) may still set the exit code
-    return exitCode_;
 }
 
 }  // namespace engine

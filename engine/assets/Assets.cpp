@@ -65,6 +65,19 @@ Outcome ReadAndPrepare(const ResourceLoader& loader, ResourceFile file, AssetSta
     return out;
 }
 
+// Runs a worker job's work and hands its result, or the exception it threw, to the future the
+// main thread collects it from: an exception that escaped a job would end its worker thread and
+// the program, while through the future it is reported on the main thread as the failure of
+// that load (World::ReportFailure).
+template <class T, class Work>
+void Fulfil(std::promise<T>& promise, Work&& work) {
+    try {
+        promise.set_value(work());
+    } catch (...) {
+        promise.set_exception(std::current_exception());
+    }
+}
+
 }  // namespace
 
 AssetsConfig AssetsConfig::ForOptions(const AppOptions& options) {
@@ -216,14 +229,16 @@ void Assets::StartOpen(BundleSlot& slot) {
     slot.state = BundleState::Opening;
     workers_->Submit(
         [promise, name = slot.name, folder = BundleFolder(slot.name), stats = &stats_] {
-            OpenResult result;
-            try {
-                result.bundle = Bundle::Open(name, folder, result.error);
-            } catch (const std::exception& e) {
-                result.error = e.what();
-            }
-            if (result.bundle) ++stats->bundlesOpened;
-            promise->set_value(std::move(result));
+            Fulfil(*promise, [&] {
+                OpenResult result;
+                try {
+                    result.bundle = Bundle::Open(name, folder, result.error);
+                } catch (const std::exception& e) {
+                    result.error = e.what();
+                }
+                if (result.bundle) ++stats->bundlesOpened;
+                return result;
+            });
         });
 }
 
@@ -248,7 +263,17 @@ bool Assets::Settle(BundleSlot& slot, bool wait) {
     if (!wait && slot.opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
         return false;
     }
-    const OpenResult result = slot.opening.get();  // a copy: the shared state goes next
+    OpenResult result;
+    try {
+        result = slot.opening.get();  // a copy: the shared state goes next
+    } catch (...) {
+        // The worker's job failed outside Bundle::Open: reported here, once, as the open's failure.
+        World::ReportFailure("Opening bundle '" + slot.name + "'");
+        slot.opening = {};
+        slot.state = BundleState::Failed;
+        slot.bundle = nullptr;
+        return true;
+    }
     slot.opening = {};
     if (result.bundle) {
         slot.bundle = result.bundle;
@@ -384,7 +409,7 @@ void Assets::Load(std::type_index type, std::string_view bundle, std::string_vie
     for (const auto& slot : r.chain)
         waits = waits || slot->state == BundleState::Opening;
     if (sync && !waits) {
-        Deliver(r, Complete(r));
+        Deliver(r, CompleteGuarded(r));
         return;
     }
     if (!sync && r.loader) Prefetch(r);
@@ -416,7 +441,8 @@ void Assets::Prefetch(Request& r) {
         r.job = promise->get_future().share();
         inflight_[key] = r.job;
         workers_->Submit([promise, loader, meta = std::move(meta), stats]() mutable {
-            promise->set_value(ReadAndPrepare<LoadOutcome>(*loader, std::move(meta), *stats));
+            Fulfil(*promise,
+                   [&] { return ReadAndPrepare<LoadOutcome>(*loader, std::move(meta), *stats); });
         });
     } else if (self.state == BundleState::Opening) {
         // The bundle's index is not known yet: the job waits for the open, which was submitted
@@ -425,26 +451,26 @@ void Assets::Prefetch(Request& r) {
         r.job = promise->get_future().share();
         workers_->Submit(
             [promise, loader, opening = self.opening, name = r.name, shownFolder, stats]() mutable {
-                LoadOutcome out;
-                const OpenResult& opened = opening.get();
-                if (!opened.bundle) {
-                    out.problem = "bundle unavailable";
-                    promise->set_value(std::move(out));
-                    return;
-                }
-                const std::string file = opened.bundle->Find(name, *loader);
-                if (file.empty()) {
-                    out.problem = "Bundle '" + opened.bundle->Name() + "' has no " +
-                                  loader->typeName + " '" + name + "'";
-                    promise->set_value(std::move(out));
-                    return;
-                }
-                ResourceFile meta;
-                meta.bundle = opened.bundle->Name();
-                meta.name = file;
-                meta.path = opened.bundle->Folder() / file;
-                meta.displayPath = shownFolder + file;
-                promise->set_value(ReadAndPrepare<LoadOutcome>(*loader, std::move(meta), *stats));
+                Fulfil(*promise, [&] {
+                    LoadOutcome out;
+                    const OpenResult& opened = opening.get();
+                    if (!opened.bundle) {
+                        out.problem = "bundle unavailable";
+                        return out;
+                    }
+                    const std::string file = opened.bundle->Find(name, *loader);
+                    if (file.empty()) {
+                        out.problem = "Bundle '" + opened.bundle->Name() + "' has no " +
+                                      loader->typeName + " '" + name + "'";
+                        return out;
+                    }
+                    ResourceFile meta;
+                    meta.bundle = opened.bundle->Name();
+                    meta.name = file;
+                    meta.path = opened.bundle->Folder() / file;
+                    meta.displayPath = shownFolder + file;
+                    return ReadAndPrepare<LoadOutcome>(*loader, std::move(meta), *stats);
+                });
             });
     }
 }
@@ -494,13 +520,14 @@ void Assets::LoadBuiltinAsync(std::type_index type, std::string_view path,
         r.job = promise->get_future().share();
         workers_->Submit([promise, loader = r.loader, name = r.name, folder = ResourcesFolder(),
                           shown = config_.resourcesFolder, stats = &stats_] {
-            if (auto meta = FindBuiltinFile(*loader, name, folder, shown)) {
-                promise->set_value(ReadAndPrepare<LoadOutcome>(*loader, std::move(*meta), *stats));
-                return;
-            }
-            LoadOutcome out;
-            out.problem = BuiltinNotFound(*loader, name, shown);
-            promise->set_value(std::move(out));
+            Fulfil(*promise, [&] {
+                if (auto meta = FindBuiltinFile(*loader, name, folder, shown)) {
+                    return ReadAndPrepare<LoadOutcome>(*loader, std::move(*meta), *stats);
+                }
+                LoadOutcome out;
+                out.problem = BuiltinNotFound(*loader, name, shown);
+                return out;
+            });
         });
     }
     pending_.push_back(std::move(r));
@@ -554,6 +581,20 @@ std::shared_ptr<void> Assets::Complete(Request& r) {
     return FinishOutcome(*r.loader, r.type, std::move(outcome), {}, nullptr);
 }
 
+std::shared_ptr<void> Assets::CompleteGuarded(Request& r) {
+    // A loader that throws, or a worker's job that passed an exception on through its future,
+    // fails this request alone: it still gets its one callback, and the requests after it in
+    // the batch are still delivered.
+    try {
+        return Complete(r);
+    } catch (...) {
+        World::ReportFailure("Loading '" +
+                             (r.builtin ? std::string(AssetAddress::kBuiltin) : r.bundle) + "/" +
+                             r.name + "'");
+        return nullptr;
+    }
+}
+
 void Assets::Deliver(Request& r, std::shared_ptr<void> resource) {
     if (!r.callback) return;
     World::Guarded("Asset load callback", [&] { r.callback(std::move(resource)); });
@@ -573,7 +614,7 @@ void Assets::DeliverCompleted() {
             kept.push_back(std::move(r));
             continue;
         }
-        Deliver(r, Complete(r));
+        Deliver(r, CompleteGuarded(r));
     }
     if (generation_ != generation) return;  // pending_ was cleared; later requests stay
     for (Request& r : pending_)

@@ -223,6 +223,7 @@ private:
     void Prefetch(Request& r);
     bool Ready(Request& r);
     std::shared_ptr<void> Complete(Request& r);
+    std::shared_ptr<void> CompleteGuarded(Request& r);
     std::shared_ptr<void> LoadNowImpl(std::type_index type, std::string_view bundle,
                                       std::string_view name, std::string* problem);
     std::shared_ptr<void> LoadFromBundle(const std::shared_ptr<const ResourceLoader>& loader,

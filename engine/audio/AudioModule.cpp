@@ -24,6 +24,7 @@ public:
         world.AddService<AudioSystem>(world, std::move(backend));
     }
     void Shutdown(World&) override {}
+    const char* Name() const override { return "Audio"; }
 };
 
 }  // namespace

@@ -20,6 +20,7 @@ public:
     void Init(World& world, const AppOptions& options) override;
     void Shutdown(World& world) override;
     bool EndFrame(World& world) override;
+    const char* Name() const override { return "Video"; }
     ~NullVideoModule() override;
 
 private:

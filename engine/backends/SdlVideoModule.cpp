@@ -9,6 +9,7 @@
 #include "engine/app/AppOptions.h"
 #include "engine/backends/OffscreenRenderer.h"
 #include "engine/backends/SdlEventTranslator.h"
+#include "engine/backends/SdlMessageScreen.h"
 #include "engine/backends/SdlRenderBackend.h"
 #include "engine/backends/TextInputService.h"
 #include "engine/core/Log.h"
@@ -36,6 +37,7 @@ SdlVideoModule::~SdlVideoModule() {
 
 bool SdlVideoModule::Open(World& world, const AppOptions& options) {
     RegisterRenderComponents();
+    world_ = &world;
     screenshot_ = options.screenshot;
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
@@ -210,6 +212,18 @@ bool SdlVideoModule::SaveScreenshot(World& world) {
         return false;
     }
     Log::Info("Screenshot saved to " + screenshot_);
+    return true;
+}
+
+bool SdlVideoModule::ShowMessage(const std::string& title, const std::string& text,
+                                 const std::string& button) {
+    if (!window_ || !renderer_ || !world_) return false;
+    World& world = *world_;
+    SdlMessageScreen::Show(
+        window_, renderer_, TextRenderer::Of(world), {title, text, button}, [this, &world] {
+            RenderService::Of(world).BuildFrame(*list_);
+            backend_->Draw(*list_, ViewOf(ScreenView::Of(world)), &TextRenderer::Of(world));
+        });
     return true;
 }
 

@@ -35,6 +35,10 @@ public:
     void Shutdown(World& world) override;
     bool WantsQuit() const override { return wantsQuit_; }
     bool PacesFrames() const override { return vsync_; }
+    const char* Name() const override { return "Video"; }
+    // Drawn in the window over the last frame (SdlMessageScreen.h).
+    bool ShowMessage(const std::string& title, const std::string& text,
+                     const std::string& button) override;
 
 private:
     void UpdateViewSize(World& world);
@@ -42,6 +46,7 @@ private:
     bool SaveScreenshot(World& world);
     void Close();
 
+    World* world_ = nullptr;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlRenderBackend> backend_;

@@ -26,6 +26,11 @@ public:
     void Shutdown(World& world) override { active_->Shutdown(world); }
     bool WantsQuit() const override { return active_->WantsQuit(); }
     bool PacesFrames() const override { return active_->PacesFrames(); }
+    const char* Name() const override { return "Video"; }
+    bool ShowMessage(const std::string& title, const std::string& text,
+                     const std::string& button) override {
+        return active_ && active_->ShowMessage(title, text, button);
+    }
 
 private:
     std::unique_ptr<AppModule> active_;

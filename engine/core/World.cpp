@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 
+#include "engine/core/FatalError.h"
 #include "engine/core/Log.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/SceneManager.h"
@@ -42,13 +43,32 @@ World::~World() {
     if (current_ == this) current_ = previous_;
 }
 
-void World::Guarded(const char* what, const std::function<void()>& f) {
+void World::Fail(std::string playerMessage) {
+    if (!failed_) {
+        failed_ = true;
+        failureMessage_ = std::move(playerMessage);
+    }
+    RequestQuit();
+}
+
+void World::ReportFailure(std::string_view what) {
     try {
-        f();
+        throw;
+    } catch (const FatalError& e) {
+        if (World* world = Current()) world->Fail(e.PlayerMessage());
     } catch (const std::exception& e) {
         Log::Error(std::string(what) + " failed: " + e.what());
     } catch (...) {
         Log::Error(std::string(what) + " failed with a non-standard exception");
+        if (World* world = Current()) world->Fail({});
+    }
+}
+
+void World::Guarded(const char* what, const std::function<void()>& f) {
+    try {
+        f();
+    } catch (...) {
+        ReportFailure(what);
     }
 }
 
@@ -315,13 +335,10 @@ void World::Dispatch() {
                 if constexpr (kList == kFixedList) c->FixedUpdate();
                 if constexpr (kList == kLateList) c->LateUpdate();
             }
-        } catch (const std::exception& e) {
+        } catch (...) {
             static constexpr const char* kNames[kListCount] = {"Update", "FixedUpdate",
                                                                "LateUpdate"};
-            Log::Error(std::string(kNames[kList]) + " failed: " + e.what());
-            ++i;
-        } catch (...) {
-            Log::Error("Frame callback failed with a non-standard exception");
+            ReportFailure(kNames[kList]);
             ++i;
         }
     }
@@ -544,8 +561,8 @@ void World::RunPhase(FramePhase phase) {
         if (h->removed) continue;
         try {
             h->hook();
-        } catch (const std::exception& e) {
-            Log::Error(std::string("Frame phase hook failed: ") + e.what());
+        } catch (...) {
+            ReportFailure("Frame phase hook");
         }
     }
     inPhasePass_ = false;

@@ -15,7 +15,8 @@
 //  11. render hooks
 // Walks over callback lists run over the list as it stood when they began: components added
 // during a pass are dispatched from the next frame on, removed ones are skipped. An exception that
-// escapes a callback is logged at error level and the pass goes on with the next component.
+// escapes a callback is reported (ReportFailure: logged, and for the unexpected kinds the run
+// ends after this frame) and the pass goes on with the next component.
 
 #include <cstdint>
 #include <filesystem>
@@ -135,7 +136,24 @@ public:
     void RequestQuit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
 
-    // Runs f, logging an exception that escapes it ("<what>: <message>") instead of passing it on.
+    // --- failures ---
+    // Ends the run as failed: the main loop stops after this frame, the player is told
+    // `playerMessage` (empty: the program's words for an unexpected failure) and the program
+    // exits with status 1. The first failure's message is the one kept.
+    void Fail(std::string playerMessage);
+    bool Failed() const { return failed_; }
+    const std::string& FailureMessage() const { return failureMessage_; }
+
+    // Reports the exception being handled as the failure of `what` ("Update", "Routine", ...).
+    // Call it only inside a catch block; every guard of the engine does, so a throwing callback
+    // never stops the rest of its list:
+    //   std::exception  logged as "<what> failed: <message>"; the caller goes on
+    //   FatalError      logged already by its thrower: ends the current world's run with its
+    //                   player message (FatalError.h)
+    //   anything else   logged as "<what> failed with a non-standard exception", and ends the
+    //                   run: nothing tells what was thrown or in what state it left the game
+    static void ReportFailure(std::string_view what);
+    // Runs f, reporting an exception that escapes it (ReportFailure) instead of passing it on.
     static void Guarded(const char* what, const std::function<void()>& f);
 
 private:
@@ -208,6 +226,8 @@ private:
     std::filesystem::path dataDir_;
     std::filesystem::path userDir_;
     bool quitRequested_ = false;
+    bool failed_ = false;
+    std::string failureMessage_;
     bool tearingDown_ = false;
 };
 

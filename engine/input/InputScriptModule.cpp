@@ -25,6 +25,8 @@ public:
         script_->FeedUpTo(world.Time().frameCount, Input::Of(world), ScreenView::Of(world));
     }
 
+    const char* Name() const override { return "Input script"; }
+
 private:
     std::optional<InputScript> script_;
 };

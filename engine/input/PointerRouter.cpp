@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Physics2D.h"
@@ -101,10 +101,8 @@ bool PointerRouter::AskUi(PointerEventKind kind, int button, Vec2 position) {
     if (!uiHook_) return false;
     try {
         return uiHook_(PointerEvent{kind, button, position});
-    } catch (const std::exception& e) {
-        Log::Error(std::string("UI pointer hook failed: ") + e.what());
     } catch (...) {
-        Log::Error("UI pointer hook failed with a non-standard exception");
+        World::ReportFailure("UI pointer hook");
     }
     return false;
 }
@@ -136,10 +134,8 @@ void PointerRouter::Send(GameObject* target, Callback callback, const PointerEve
                     entry.listener->OnPointerExit(data);
                     break;
             }
-        } catch (const std::exception& e) {
-            Log::Error(std::string("Pointer callback failed: ") + e.what());
         } catch (...) {
-            Log::Error("Pointer callback failed with a non-standard exception");
+            World::ReportFailure("Pointer callback");
         }
     }
 }

@@ -8,6 +8,7 @@
 #include "engine/core/ComponentType.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/ContactListener.h"
 
@@ -235,10 +236,8 @@ void Physics2D::Deliver(const Event& e, int side) {
                 e.begin ? listener->OnCollisionEnter2D(contact)
                         : listener->OnCollisionExit2D(contact);
             }
-        } catch (const std::exception& ex) {
-            Log::Error(std::string("Contact callback failed: ") + ex.what());
         } catch (...) {
-            Log::Error("Contact callback failed with a non-standard exception");
+            World::ReportFailure("Contact callback");
         }
     }
 }

@@ -6,7 +6,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/FrameTime.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -98,10 +97,8 @@ bool RoutineScheduler::Step(uint32_t index) {
 void RoutineScheduler::ReportFailure(uint32_t index) {
     try {
         std::rethrow_exception(entries_[index].coro.promise().error);
-    } catch (const std::exception& ex) {
-        Log::Error(std::string("Routine failed: ") + ex.what());
     } catch (...) {
-        Log::Error("Routine failed with a non-standard exception");
+        World::ReportFailure("Routine");
     }
 }
 

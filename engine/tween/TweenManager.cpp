@@ -19,10 +19,8 @@ void RunCallback(const std::function<void()>& f) {
     if (!f) return;
     try {
         f();
-    } catch (const std::exception& e) {
-        Log::Error(std::string("Tween callback failed: ") + e.what());
     } catch (...) {
-        Log::Error("Tween callback failed with a non-standard exception");
+        World::ReportFailure("Tween callback");
     }
 }
 
@@ -238,8 +236,8 @@ void TweenManager::Apply(Tween& t, GameObject* o, float e) {
             if (t.extras && t.extras->setter) {
                 try {
                     t.extras->setter(Lerp(t.from.x, t.to.x, e));
-                } catch (const std::exception& ex) {
-                    Log::Error(std::string("Tween setter failed: ") + ex.what());
+                } catch (...) {
+                    World::ReportFailure("Tween setter");
                 }
             }
             break;

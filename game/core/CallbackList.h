@@ -6,6 +6,8 @@
 // - Invoke runs over the list as it stood when the dispatch began: callbacks added meanwhile
 //   first run at the next dispatch, removed ones still run in this one if they had not yet.
 // - A callback that throws ends the dispatch; the exception goes to the caller of Invoke.
+//   InvokeEach is the dispatch for lists that no caller could answer for (the update hub's): a
+//   callback that throws is reported (engine::World::ReportFailure) and the rest still run.
 //
 // The entries live in a shared vector. A dispatch holds a second reference to it, and a change
 // made while a dispatch holds it copies the vector first (copy on write), so a steady-state
@@ -13,8 +15,10 @@
 
 #include <cstddef>
 #include <memory>
+#include <string_view>
 #include <vector>
 
+#include "engine/core/World.h"
 #include "game/core/Callback.h"
 
 namespace game {
@@ -42,6 +46,18 @@ public:
         if (!snapshot) return;
         for (const Entry& callback : *snapshot)
             callback(args...);
+    }
+
+    void InvokeEach(std::string_view what, Args... args) const {
+        const std::shared_ptr<const std::vector<Entry>> snapshot = items_;
+        if (!snapshot) return;
+        for (const Entry& callback : *snapshot) {
+            try {
+                callback(args...);
+            } catch (...) {
+                engine::World::ReportFailure(what);
+            }
+        }
     }
 
     size_t Count() const { return items_ ? items_->size() : 0; }

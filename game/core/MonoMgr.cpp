@@ -22,13 +22,13 @@ void MonoMgr::RemoveLateUpdateListener(const Callback<>& fun) {
 }
 
 void MonoMgr::Update() {
-    updateEvent.Invoke();
+    updateEvent.InvokeEach("MonoMgr update listener");
 }
 void MonoMgr::FixedUpdate() {
-    fixedUpdateEvent.Invoke();
+    fixedUpdateEvent.InvokeEach("MonoMgr fixed-update listener");
 }
 void MonoMgr::LateUpdate() {
-    lateUpdateEvent.Invoke();
+    lateUpdateEvent.InvokeEach("MonoMgr late-update listener");
 }
 
 }  // namespace game

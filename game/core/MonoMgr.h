@@ -6,8 +6,9 @@
 //   MonoMgr::Instance().AddUpdateListener(Callback<>(this, &BuffManager::Loop));
 //   timer = MonoMgr::Instance().StartRoutine(Ticks());   // stopped with StopRoutine(timer)
 //
-// Each list follows CallbackList's rules. A callback that throws ends that list's dispatch for
-// the frame; the engine logs it and the hub runs normally next frame. Main thread only.
+// Each list follows CallbackList's rules, with one exception: a callback that throws is reported
+// (engine::World::ReportFailure: logged) and the others of its list still run that frame, since
+// one broken manager must not stop the rest of the game (InvokeEach). Main thread only.
 
 #include "game/core/Callback.h"
 #include "game/core/CallbackList.h"

@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "engine/core/FrameTime.h"
-#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/core/MonoMgr.h"
 #include "game/core/PoolMgr.h"
@@ -18,12 +17,8 @@ namespace {
 void CallGuarded(const Callback<>& callback, int keyID) {
     try {
         callback();
-    } catch (const std::exception& e) {
-        engine::Log::Error("TimerMgr: callback of timer " + std::to_string(keyID) +
-                           " failed: " + e.what());
     } catch (...) {
-        engine::Log::Error("TimerMgr: callback of timer " + std::to_string(keyID) +
-                           " failed with a non-standard exception");
+        engine::World::ReportFailure("TimerMgr: callback of timer " + std::to_string(keyID));
     }
 }
 }  // namespace

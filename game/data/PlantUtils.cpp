@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "game/core/ILDebug.h"
+#include "game/data/DataFaults.h"
 #include "game/data/GameDataMgr.h"
 #include "game/resources/ABResMgr.h"
 
@@ -17,9 +17,7 @@ constexpr const char* kIconBundle = "icon";
 std::shared_ptr<const PlantInfo> PlantUtils::GetPlantInfoById(int id) {
     const auto& plants = GameDataMgr::Instance().plantDataDic;
     if (auto it = plants.find(id); it != plants.end()) return it->second;
-    std::string message = "未找到植物配置数据-id";
-    message += std::to_string(id);
-    ILDebug::ForceLogError(message);
+    DataFaults::Report("未找到植物配置数据-id" + std::to_string(id));
     return nullptr;
 }
 

@@ -15,7 +15,8 @@ public:
     // Receives the loaded icon (an empty sprite when the icon bundle has no sprite of that name).
     using IconCallback = std::function<void(engine::Sprite)>;
 
-    // The plant's row, or nullptr after logging "[Force Log] 未找到植物配置数据-id<id>".
+    // The plant's row, or nullptr after reporting "[Force Log] 未找到植物配置数据-id<id>" (once a
+    // run, with a prompt to the player: DataFaults.h).
     static std::shared_ptr<const PlantInfo> GetPlantInfoById(int id);
 
     // Loads the plant's icon from the bundle "icon" and hands it to callBack in a later frame.

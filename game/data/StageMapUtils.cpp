@@ -7,7 +7,7 @@
 
 #include "engine/core/World.h"
 
-#include "game/core/ILDebug.h"
+#include "game/data/DataFaults.h"
 #include "game/data/GameDataMgr.h"
 #include "game/data/PlayerPrefsUtils.h"
 #include "game/data/SettingManager.h"
@@ -18,9 +18,7 @@ namespace game {
 std::shared_ptr<const StageInfo> StageMapUtils::GetStageInfoById(int id) {
     const auto& stages = GameDataMgr::Instance().stageDataDic;
     if (auto it = stages.find(id); it != stages.end()) return it->second;
-    std::string message = "未找到关卡配置数据-id";
-    message += std::to_string(id);
-    ILDebug::ForceLogError(message);
+    DataFaults::Report("未找到关卡配置数据-id" + std::to_string(id));
     return nullptr;
 }
 

@@ -20,7 +20,8 @@ class StageMapUtils {
 public:
     // --- stage table ---
 
-    // The stage's row, or nullptr after logging "[Force Log] 未找到关卡配置数据-id<id>".
+    // The stage's row, or nullptr after reporting "[Force Log] 未找到关卡配置数据-id<id>" (once a
+    // run, with a prompt to the player: DataFaults.h).
     static std::shared_ptr<const StageInfo> GetStageInfoById(int id);
     // The row of the stage being played (StageManager::StageId).
     static std::shared_ptr<const StageInfo> GetStageInfo();

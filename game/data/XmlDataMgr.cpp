@@ -64,9 +64,10 @@ bool XmlDataMgr::WaitRequestDone(const std::filesystem::path& path, std::string&
 
 void XmlDataMgr::FailRead(const std::filesystem::path& path,
                           const std::vector<std::string>& errors) {
+    // The read or the table reader has logged the fault with its file and line already: the
+    // error only carries it on, so each fault is in the log once.
     std::string message = XmlText::Cat({"配置表读取失败：", path.string()});
     if (!errors.empty()) message += XmlText::Cat({" (", errors.front(), ")"});
-    engine::Log::Error(message);
     throw TableLoadError(message);
 }
 

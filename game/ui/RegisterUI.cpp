@@ -1,6 +1,7 @@
 #include "game/ui/RegisterUI.h"
 
 #include "engine/ui/UISystem.h"
+#include "game/data/DataFaults.h"
 #include "game/ui/BeginPanel.h"
 #include "game/ui/GameOverPanel.h"
 #include "game/ui/GamePanel.h"
@@ -8,6 +9,7 @@
 #include "game/ui/StageItem.h"
 #include "game/ui/StagePanel.h"
 #include "game/ui/TipsPanel.h"
+#include "game/ui/TipsUtils.h"
 
 namespace game {
 
@@ -20,6 +22,8 @@ void RegisterUI() {
     StagePanel::Register();
     StageItem::Register();
     TipsPanel::Register();
+    // Damaged data that leaves the game usable is said to the player with a prompt.
+    DataFaults::SetPrompt(&TipsUtils::ShowTips);
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "game/audio/MusicMgr.h"
 #include "game/data/GameDataMgr.h"
 #include "game/data/StageMapUtils.h"
+#include "game/data/TableLoadError.h"
 #include "game/ui/BeginPanel.h"
 #include "game/ui/StageItem.h"
 #include "game/ui/UIMgr.h"
@@ -32,8 +33,16 @@ void StagePanel::BuildEntries() {
         engine::Log::Error("StagePanel: stageItem 或 content 未设置");
         return;
     }
+    // Tables that cannot be read throw TableLoadError, which ends the run (TableLoadError.h); a
+    // stage table without a stage leaves nothing to play either.
+    const auto& stages = GameDataMgr::Instance().stageData.stageInfoList;
+    if (stages.empty()) {
+        const std::string message = "配置表 StageData.xml 中没有关卡";
+        engine::Log::Error(message);
+        throw TableLoadError(message);
+    }
     const int passed = StageMapUtils::GetPlayerStageId();
-    for (const auto& row : GameDataMgr::Instance().stageData.stageInfoList) {
+    for (const auto& row : stages) {
         if (row->id > passed + 1) break;
         engine::GameObject* entry = GetWorld().Instantiate(*source, parent);
         entry->SetActive(true);  // the template waits inactive in the panel

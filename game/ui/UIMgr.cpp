@@ -5,19 +5,21 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PointerCallbacks.h"
 #include "engine/ui/UIInputDispatcher.h"
+#include "game/core/FailureTexts.h"
 #include "game/resources/ResMgr.h"
 
 namespace game {
 namespace {
 
-// A copy of the built-in template at `path`, kept across scene loads; nullptr (logged) when the
-// template cannot be had.
+// A copy of the built-in template at `path`, kept across scene loads; nullptr when the template
+// cannot be had (the asset service has logged why), which ends the run.
 engine::GameObject* CreatePersistent(const char* path) {
     std::shared_ptr<engine::ObjectTemplate> res =
         ResMgr::Instance().Load<engine::ObjectTemplate>(path);
     engine::World* world = engine::World::Current();
     if (res == nullptr || res->Root() == nullptr || world == nullptr) {
-        engine::Log::Error(std::string("UI 内置资源") + path + "加载失败");
+        if (res != nullptr) engine::Log::Error(std::string("UI 内置资源") + path + "是空的");
+        UIMgr::FailDamagedUi();
         return nullptr;
     }
     engine::GameObject* object = res->Instantiate();
@@ -44,6 +46,10 @@ UIMgr::UIMgr() {
     if (engine::GameObject* events = CreatePersistent("UI/EventSystem")) {
         uiEventSystem_ = events->GetComponentInChildren<engine::UIInputDispatcher>(true);
     }
+}
+
+void UIMgr::FailDamagedUi() {
+    if (engine::World* world = engine::World::Current()) world->Fail(FailureTexts::kDamagedUi);
 }
 
 engine::Camera* UIMgr::uiCamera() const {

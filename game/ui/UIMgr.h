@@ -19,8 +19,14 @@
 //
 // A panel object destroyed by other means than HidePanel (its own code) leaves an entry that no
 // longer has its panel: the manager forgets such an entry instead of taking it for a load in
-// progress, so the next ShowPanel loads the panel again. A template that fails to load or holds
-// no component of the panel class is logged; the entry is removed and its callbacks dropped.
+// progress, so the next ShowPanel loads the panel again.
+//
+// The UI is all panels and the built-in canvas: without one of them the player would face a
+// screen that never changes. A panel template that cannot be had (its bundle cannot be opened,
+// it is not in it, it is damaged: the asset service has logged why) or that holds no component
+// of the panel class (logged here), and a built-in UI template that cannot be loaded, end the
+// run (World::Fail) with FailureTexts::kDamagedUi; the entry is removed and its callbacks
+// dropped. The player is told once, however many panels were waiting.
 
 #include <functional>
 #include <memory>
@@ -109,6 +115,9 @@ public:
     static void AddCustomEventListener(engine::Component& control, engine::UIPointerEventKind kind,
                                        std::function<void(const engine::UIPointerEvent&)> callBack);
 
+    // Ends the run: the UI cannot be shown (see above; the cause is logged already).
+    static void FailDamagedUi();
+
     // Whether an entry exists for the class (loading, shown or hidden).
     bool HasEntry(const std::string& panelName) const { return panelDic.contains(panelName); }
 
@@ -170,9 +179,7 @@ void UIMgr::OnPanelLoaded(const std::string& name, std::shared_ptr<engine::Objec
         return;
     }
     engine::GameObject* copy = nullptr;
-    if (res == nullptr || res->Root() == nullptr) {
-        engine::Log::Error("面板模板" + name + "加载失败 (bundle \"" + kPanelBundle + "\")");
-    } else {
+    if (res != nullptr && res->Root() != nullptr) {
         engine::GameObject* parent = GetLayerFather(info.layer);
         if (parent == nullptr) parent = middleLayer.Get();
         copy = res->Instantiate(parent);
@@ -184,6 +191,7 @@ void UIMgr::OnPanelLoaded(const std::string& name, std::shared_ptr<engine::Objec
             copy->GetWorld().DestroyImmediate(copy);
         }
         panelDic.erase(name);
+        FailDamagedUi();
         return;
     }
     info.loaded = true;

@@ -153,4 +153,34 @@ TEST_F(LoadFailureTest, AFailingCallbackDoesNotStopTheOthers) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "boom"));
 }
 
+// A loader that breaks its no-throw contract on a worker thread: the exception reaches the main
+// thread through the job's future and fails that request alone (its callback still runs, with
+// nothing); a throw of something that is no exception also ends the run.
+TEST_F(LoadFailureTest, AWorkersExceptionFailsItsRequestAloneThroughTheFuture) {
+    struct Fragile {
+        std::string file;
+    };
+    engine::RegisterResourceLoader<Fragile>({
+        .typeName = "fragile",
+        .extensions = {".txt"},
+        .prepare = [](const engine::ResourceFile& f) -> std::shared_ptr<Fragile> {
+            if (f.name == "Greeting.txt") throw 7;
+            return std::make_shared<Fragile>(Fragile{f.name});
+        },
+    });
+    AssetsWorld w;
+    engine::LogCapture log;
+    std::vector<std::string> got;
+    const auto record = [&got](std::shared_ptr<Fragile> f) { got.push_back(f ? f->file : "none"); };
+    w.Assets().Load<Fragile>("base", "Greeting.txt", record);
+    w.Assets().Load<Fragile>("mid", "Note.txt", record);
+    w.H().Step();
+    EXPECT_EQ(got, (std::vector<std::string>{"none", "Note.txt"}));
+    EXPECT_EQ(log.Count(LogLevel::Error,
+                        "Loading 'base/Greeting.txt' failed with a non-standard exception"),
+              1);
+    EXPECT_TRUE(w.World().Failed());
+    EXPECT_EQ(w.Assets().PendingCount(), 0u);
+}
+
 }  // namespace

@@ -272,7 +272,8 @@ TEST_P(HubTest, DispatchRunsOverTheListAsItStoodWhenItBegan) {
     EXPECT_EQ(log, (std::vector<std::string>{"late"}));
 }
 
-TEST_P(HubTest, FailingCallbackEndsThatDispatchOnly) {
+// One broken listener does not keep the others of its list from their frame.
+TEST_P(HubTest, FailingCallbackIsReportedAndTheRestOfItsListStillRuns) {
     engine::LogCapture cap;
     engine::Log::SetConsoleEnabled(false);
     int before = 0, after = 0;
@@ -285,11 +286,12 @@ TEST_P(HubTest, FailingCallbackEndsThatDispatchOnly) {
     h.Step();
     engine::Log::SetConsoleEnabled(true);
     EXPECT_EQ(before, 1);
-    EXPECT_EQ(after, 0);
-    EXPECT_TRUE(cap.Contains(engine::LogLevel::Error, "hub callback broke"));
+    EXPECT_EQ(after, 1);
+    EXPECT_EQ(cap.Count(engine::LogLevel::Error, "hub callback broke"), 1);
+    EXPECT_FALSE(h.World().Failed());  // a std::exception is logged, and the game goes on
     h.Step();
     EXPECT_EQ(before, 2);
-    EXPECT_EQ(after, 1);
+    EXPECT_EQ(after, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -11,7 +11,9 @@
 #include "engine/ui/RichLabel.h"
 #include "game/battle/SunManager.h"
 #include "game/core/EventCenter.h"
+#include "game/core/FailureTexts.h"
 #include "game/core/SingletonRegistry.h"
+#include "game/data/DataFaults.h"
 #include "game/data/PlantUtils.h"
 #include "game/data/PlayerUtils.h"
 #include "game/data/SettingManager.h"
@@ -191,6 +193,63 @@ TEST_F(PanelsTest, TheStageListHoldsThePassedStagesAndTheNextOne) {
         UIMgr::Instance().HidePanel<game::StagePanel>(true);
         h.Step();
     }
+}
+
+// A stage whose reward plant is not in the plant table leaves the game usable: the entry after
+// it is listed without its picture, the fault is logged once however often it is met, and the
+// player is told with a prompt.
+TEST_F(PanelsTest, ADanglingPlantIdIsLoggedOnceAndThePlayerIsPrompted) {
+    WriteStages(R"(    <StageInfo id="1" name="一" zombieWaves="101" getPlant="99"/>
+    <StageInfo id="2" name="二" zombieWaves="101" getPlant="4"/>
+)");
+    game::StageMapUtils::SetPlayerStageId(1);
+    engine::LogCapture log;
+    engine::Log::SetConsoleEnabled(false);
+    for (int show = 0; show < 2; ++show) {
+        UIMgr::Instance().ShowPanel<game::StagePanel>(E_UILayer::Middle);
+        h.Step(4);
+        EXPECT_EQ(Entries().size(), 2u);
+        UIMgr::Instance().HidePanel<game::StagePanel>(true);  // built afresh at the next show
+        h.Step();
+    }
+    engine::Log::SetConsoleEnabled(true);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "[Force Log] 未找到植物配置数据-id99"), 1);
+    EXPECT_EQ(PromptTexts(), std::vector<std::string>{game::DataFaults::kPrompt});
+    EXPECT_FALSE(World().Failed());
+    RestoreStages();
+}
+
+// A table the game cannot be played without ends the run with one line for the fault.
+TEST_F(PanelsTest, AStageListWithNothingToListEndsTheRun) {
+    const struct {
+        const char* what;
+        std::string rows;
+        const char* fault;
+    } cases[] = {
+        {"no stage", "", "配置表 StageData.xml 中没有关卡"},
+        {"a stage id twice",
+         R"(<StageInfo id="1" zombieWaves="101"/><StageInfo id="1" zombieWaves="101"/>)",
+         "配置表 StageData.xml 中 id 1 重复"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        game::SingletonRegistry::ResetAllForTests();
+        testing_support::Harness fresh;  // a world of its own: a failed run stays failed
+        fresh.World().SetDataDir(DataDir());
+        WriteStages(c.rows);
+        engine::LogCapture log;
+        engine::Log::SetConsoleEnabled(false);
+        UIMgr::Instance().ShowPanel<game::StagePanel>(E_UILayer::Middle);
+        fresh.Step(4);
+        engine::Log::SetConsoleEnabled(true);
+        EXPECT_TRUE(fresh.World().Failed());
+        EXPECT_EQ(fresh.World().FailureMessage(), game::FailureTexts::kDamagedTables);
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+        EXPECT_EQ(log.Count(engine::LogLevel::Error, c.fault), 1);
+        game::SingletonRegistry::ResetAllForTests();
+    }
+    RestoreStages();
 }
 
 TEST_F(PanelsTest, AStageTapSetsTheStageAndItsSunThenOpensTheBattleWithoutTheLauncherPanels) {

@@ -1,0 +1,149 @@
+// What the player is left with when the packaged data is damaged, through the real program run
+// headless on a damaged copy of the data folder: a core bundle that cannot be opened, and tables
+// the game cannot be played without, end the run with status 1, the fault logged once and the
+// player's message (in the log, headless) said once.
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <fcntl.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/settings/SettingsStore.h"
+#include "game/core/FailureTexts.h"
+#include "tests/common/TempDir.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kProgram = LAWNGUARD_PROGRAM;
+// The title's "btnBegin" in design space.
+constexpr const char* kBegin = "960 802";
+
+struct Outcome {
+    int status = -1;
+    std::string log;  // what the program wrote to stderr
+
+    int Count(const std::string& text) const {
+        int n = 0;
+        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+            ++n;
+        return n;
+    }
+    int Errors() const { return Count("[error]"); }
+};
+
+// A copy of the packaged data folder to damage.
+class DataCopy {
+public:
+    DataCopy() { fs::copy(LAWNGUARD_TEST_DATA_DIR, Path(), fs::copy_options::recursive); }
+    fs::path Path() const { return dir_.Path() / "data"; }
+    fs::path User() const { return dir_.Path() / "user"; }
+
+    // Replaces a file of the copy with `text`.
+    void Write(const std::string& file, const std::string& text) const {
+        fs::remove(Path() / file);
+        std::ofstream(Path() / file, std::ios::binary) << text;
+    }
+    std::string Read(const std::string& file) const {
+        std::ifstream in(Path() / file, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    // A stored player name, so the program opens on the title alone.
+    void StoreName() const {
+        engine::SettingsStore store(User());
+        store.SetString("PlayerNameKey_1", "小明");
+    }
+
+    // Runs the program headless on the copy for `frames` frames with an input script.
+    Outcome Run(int frames, const std::string& script = "") const {
+        const std::string input = (dir_.Path() / "input.txt").string();
+        const std::string errors = (dir_.Path() / "stderr.txt").string();
+        std::ofstream(input) << script;
+        std::vector<std::string> args = {
+            kProgram,   "--headless",           "--fixed-dt", "0.0166667",
+            "--data",   Path().string(),        "--user-dir", User().string(),
+            "--frames", std::to_string(frames), "--input",    input};
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        Outcome o;
+        pid_t pid = 0;
+        if (posix_spawn(&pid, kProgram.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            o.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        std::ifstream in(errors, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        o.log = s.str();
+        return o;
+    }
+
+private:
+    testing_support::TempDir dir_{"lawnguard-e2e-failure"};
+};
+
+TEST(DamagedData, AMissingUiBundleEndsTheRunWithOneMessage) {
+    DataCopy data;
+    fs::remove_all(data.Path() / "bundles" / "prefab" / "ui");
+    const Outcome o = data.Run(120);
+    EXPECT_EQ(o.status, 1) << o.log;
+    EXPECT_EQ(o.Count("Bundle 'prefab/ui' cannot be opened"), 1) << o.log;
+    EXPECT_EQ(o.Count(game::FailureTexts::kDamagedUi), 1) << o.log;
+    EXPECT_EQ(o.Errors(), 2) << o.log;  // the fault and the player's message, nothing more
+}
+
+// The tables are read when the stage list first opens.
+TEST(DamagedData, TablesThatCannotBeReadEndTheRunWithTheFaultLoggedOnce) {
+    const struct {
+        const char* what;
+        std::string (*damage)(std::string shipped);
+        const char* fault;
+    } cases[] = {
+        {"a plant id twice",
+         [](std::string t) { return t.replace(t.find("id=\"2\""), 6, "id=\"1\""); },
+         "配置表 PlantData.xml 中 id 1 重复"},
+        {"not well-formed", [](std::string t) { return t.substr(0, t.find("</plantInfoList>")); },
+         "PlantData.xml:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataCopy data;
+        data.Write("PlantData.xml", c.damage(data.Read("PlantData.xml")));
+        data.StoreName();
+        const Outcome o = data.Run(150, std::string("60 tap ") + kBegin + "\n");
+        EXPECT_EQ(o.status, 1) << o.log;
+        EXPECT_EQ(o.Count(c.fault), 1) << o.log;
+        EXPECT_EQ(o.Count("Routine failed"), 0) << o.log;
+        EXPECT_EQ(o.Count(game::FailureTexts::kDamagedTables), 1) << o.log;
+        EXPECT_EQ(o.Errors(), 2) << o.log;
+    }
+}
+
+TEST(DamagedData, UndamagedDataRunsToTheEndWithoutAnError) {
+    DataCopy data;
+    data.StoreName();
+    const Outcome o = data.Run(150, std::string("60 tap ") + kBegin + "\n");
+    EXPECT_EQ(o.status, 0) << o.log;
+    EXPECT_EQ(o.Errors(), 0) << o.log;
+}
+
+}  // namespace
