@@ -52,10 +52,12 @@ void ZombieManager::CreateZombie(int zombieId, engine::GameObject* parent, engin
     const engine::ObjectRef parentRef(parent);
     const bool hadParent = parent != nullptr;
     const uint64_t battle = battle_;
+    ++pendingCreates;
     ABResMgr::Instance().LoadResAsync<engine::ObjectTemplate>(
         AbName, info->resName,
         [this, info, row, position, parentRef, hadParent, battle, display,
          sortingOder](std::shared_ptr<engine::ObjectTemplate> objTemplate) {
+            if (battle == battle_ && pendingCreates > 0) --pendingCreates;
             if (objTemplate == nullptr) return;  // the loader said why
             // Asked for by a battle that has ended, or its parent went with it.
             if (battle != battle_ || (hadParent && !parentRef)) return;
@@ -102,6 +104,7 @@ void ZombieManager::Forget(BaseZombie* zombie) {
 
 void ZombieManager::ClearAllData() {
     zombies.clear();
+    pendingCreates = 0;  // what the ended battle still waits for is dropped on arrival
     ++battle_;
     ++version_;
 }

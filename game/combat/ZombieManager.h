@@ -51,6 +51,9 @@ public:
     BaseZombie* GetMinDistanceZombie(engine::Vec3 pos, int row);
     // Empties the list (nothing is destroyed: the scene's objects go with the scene).
     void ClearAllData();
+    // Zombies asked for whose template has not arrived yet (the wave spawner waits for them
+    // before it counts a stage as cleared).
+    int PendingCount() const { return pendingCreates; }
 
     // A zombie that is going away without dying leaves the list. Nothing when no ZombieManager
     // exists (it is not created for this).
@@ -94,6 +97,7 @@ private:
         uint32_t cell;  // group × cellCount_ + cell
     };
     std::vector<Placed> placed_;  // scratch of BuildIndex
+    int pendingCreates = 0;
 };
 
 }  // namespace game

@@ -1,8 +1,8 @@
 #pragma once
-// The defeat panel (Middle layer), shown once the defeat banner has grown. Its controls and the
-// way back to the stage list belong to its template in "prefab/ui" and are not in the game yet:
-// until they are, showing it logs that the template is missing (UIMgr) and shows nothing, and the
-// class only gives the panel its name.
+// The defeat panel (Middle layer), shown by the battle controller once the defeat banner has
+// grown. "btnBack" returns to the launcher and opens the stage list there.
+
+#include <string>
 
 #include "game/ui/BasePanel.h"
 
@@ -12,11 +12,15 @@ class GameOverPanel : public BasePanel {
 public:
     static void Register();
 
-    GameOverPanel() = default;
-    GameOverPanel(const GameOverPanel& other) : BasePanel(other) {}
-
     void ShowMe() override {}
     void HideMe() override {}
+
+    // Back to the launcher scene with the stage list shown over the title (shared with the
+    // reward panel).
+    static void BackToStageList();
+
+protected:
+    void ClickBtn(const std::string& btnName) override;
 };
 
 }  // namespace game

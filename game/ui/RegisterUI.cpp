@@ -5,6 +5,8 @@
 #include "game/ui/BeginPanel.h"
 #include "game/ui/GameOverPanel.h"
 #include "game/ui/GamePanel.h"
+#include "game/ui/GetNewPlantPanel.h"
+#include "game/ui/PlantCardItem.h"
 #include "game/ui/RenamePanel.h"
 #include "game/ui/StageItem.h"
 #include "game/ui/StagePanel.h"
@@ -18,6 +20,8 @@ void RegisterUI() {
     BeginPanel::Register();
     GameOverPanel::Register();
     GamePanel::Register();
+    GetNewPlantPanel::Register();
+    PlantCardItem::Register();
     RenamePanel::Register();
     StagePanel::Register();
     StageItem::Register();
