@@ -129,7 +129,7 @@ TEST(NewcomerPath, NameOnFirstRunThenTitleStageListAndBattle) {
                       std::string("60 tap ") + kBegin + "\n100 tap " + kBack + "\n140 tap " +
                           kBegin + "\n200 tap " + kStage1 + "\n"),
               0);
-    ASSERT_EQ(RunGame(user, "battle-alone", 59, "", {"--scene", "GameScene"}), 0);
+    ASSERT_EQ(RunGame(user, "battle-alone", 59, "", {"--stage", "1"}), 0);
     const Image path = Load(user.Path() / "path.png");
     const Image battle = Load(user.Path() / "battle-alone.png");
     ASSERT_EQ(path.w, 1920);

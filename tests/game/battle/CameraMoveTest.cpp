@@ -11,6 +11,7 @@
 #include "game/battle/CameraMove.h"
 #include "game/core/EventCenter.h"
 #include "game/core/TimerMgr.h"
+#include "game/ui/UIMgr.h"
 #include "tests/game/battle/BattleTest.h"
 
 namespace battle_test {
@@ -33,7 +34,7 @@ protected:
         camera->AddComponent<game::CameraMove>();
     }
     float X() const { return camera->Position().x; }
-    bool PanelAsked() const { return log.Contains(engine::LogLevel::Error, "GamePanel"); }
+    static bool PanelAsked() { return game::UIMgr::Instance().HasEntry("GamePanel"); }
     static int TimersLeft() {
         int n = 0;
         for (int id = 1; id < 64; ++id)
@@ -41,7 +42,7 @@ protected:
         return n;
     }
 
-    engine::LogCapture log;  // the card selection panel's template is not in the game yet
+    engine::LogCapture log;
     engine::GameObject* camera = nullptr;
     int moveEnds = 0;
 };
@@ -60,7 +61,7 @@ TEST_F(CameraMoveTest, TheOpeningPansToTheYardThenAsksForTheCardSelection) {
     EXPECT_FLOAT_EQ(camera->Position().y, 0.0f);
     EXPECT_FLOAT_EQ(camera->Position().z, -10.0f);
     h.Step(3);
-    EXPECT_TRUE(PanelAsked()) << "missing, it is logged and nothing else happens";
+    EXPECT_TRUE(PanelAsked());
     EXPECT_EQ(moveEnds, 0);
 }
 

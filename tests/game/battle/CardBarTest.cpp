@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/TextMesh.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
 #include "game/battle/AutoProductionSun.h"
 #include "game/battle/GameMain.h"
 #include "game/battle/MapPlantCard.h"
@@ -20,6 +21,8 @@
 #include "game/battle/TopCardPlant.h"
 #include "game/core/EventCenter.h"
 #include "game/data/SettingManager.h"
+#include "game/ui/GamePanel.h"
+#include "game/ui/UIMgr.h"
 #include "tests/game/battle/SunCardsTest.h"
 
 namespace {
@@ -129,7 +132,6 @@ TEST_F(CardBarTest, APlantWithoutATableRowGetsNoCardAndOneLogLine) {
 TEST_F(CardBarTest, TheShippedSceneDealsTheBarDropsSunsAndCountsThemOnTheLabel) {
     game::EventCenter::Instance().EventTrigger(E_EventType::E_SELECT_STAGE, 1);
     const int start = TotalSun();
-    game::PlantManager::Instance().SetPlayerSelectPlants({1, 2, 3});
     {
         engine::LogCapture log;
         ASSERT_TRUE(World().Scenes().LoadSceneNow("GameScene"));
@@ -151,10 +153,26 @@ TEST_F(CardBarTest, TheShippedSceneDealsTheBarDropsSunsAndCountsThemOnTheLabel) 
     const auto* text = label->GetComponent<engine::TextMesh>();
     EXPECT_EQ(text->text, std::to_string(start));
 
-    // The camera pans back to the lawn; the waves would begin now.
-    game::EventCenter::Instance().EventTrigger(E_EventType::E_START_GAME);
-    h.Advance(2.5);
-    BeginGame();
+    // The card selection comes with the pan to the yard; the player takes the three starting
+    // plants and starts. The camera pans back, the opening plays, and the battle begins.
+    game::GamePanel* selection = nullptr;
+    ASSERT_TRUE(h.StepUntil(
+        [&] {
+            game::UIMgr::Instance().GetPanel<game::GamePanel>(
+                game::Callback<game::GamePanel*>([&](game::GamePanel* p) { selection = p; }));
+            return selection != nullptr && selection->cardNode->ChildCount() == 3;
+        },
+        4.0));
+    for (int id : {1, 2, 3}) {
+        selection->cardNode->FindChild("card_" + std::to_string(id))
+            ->GetComponent<engine::Button>()
+            ->onClick.Invoke();
+    }
+    selection->GetControl<engine::Button>("btnBegin")->onClick.Invoke();
+    int begins = 0;
+    game::EventCenter::Instance().AddEventListener(E_EventType::E_GAME_BEGIN,
+                                                   game::Callback<>([&] { ++begins; }));
+    ASSERT_TRUE(h.StepUntil([&] { return begins == 1; }, 5.0));
     h.Advance(TopCardPlant::kSlideSeconds + 3 * TopCardPlant::kDealSeconds + 0.1);
     ASSERT_EQ(Names(*bar), (std::vector<std::string>{"Card_1", "Card_2", "Card_3"}));
     const Vec3 first = bar->Cards()[0]->Object().Position();

@@ -20,6 +20,7 @@
 #include "game/data/SettingManager.h"
 #include "game/data/StageMapUtils.h"
 #include "game/resources/SceneMgr.h"
+#include "game/ui/UIMgr.h"
 #include "tests/game/battle/BattleTest.h"
 
 namespace battle_test {
@@ -286,7 +287,6 @@ int RealTimersLeft() {
 TEST_F(GameMainTest, DefeatPlaysTheLoseMusicNowGrowsTheBannerThenShowsThePanelAndScreamsLater) {
     h.Step(3);
     EXPECT_EQ(Music(), "gameScene.mp3");
-    engine::LogCapture log;
     const double defeatAt = World().Time().realTime;
     game::EventCenter::Instance().EventTrigger(E_EventType::E_GAME_OVER);
     EXPECT_TRUE(Main().isGameOver);
@@ -299,13 +299,12 @@ TEST_F(GameMainTest, DefeatPlaysTheLoseMusicNowGrowsTheBannerThenShowsThePanelAn
     h.Advance(0.5);
     EXPECT_GT(banner->LocalScale().x, 0.05f);
     EXPECT_LT(banner->LocalScale().x, 0.95f);
-    EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "GameOverPanel"));
+    EXPECT_FALSE(game::UIMgr::Instance().HasEntry("GameOverPanel"));
     h.Advance(0.55);
     EXPECT_FLOAT_EQ(banner->LocalScale().x, 1.0f);
     h.Step(2);
-    // The defeat panel is asked for once the banner is full; its template is not in the bundle
-    // here, which is logged and harms nothing.
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "GameOverPanel"));
+    // The defeat panel is asked for once the banner is full.
+    EXPECT_TRUE(game::UIMgr::Instance().HasEntry("GameOverPanel"));
 
     // The scream comes 4 s of real time after the defeat, whatever the game's speed (the timers
     // tick every 0.1 s, at frame granularity).
@@ -326,7 +325,6 @@ TEST_F(GameMainTest, DefeatPlaysTheLoseMusicNowGrowsTheBannerThenShowsThePanelAn
 }
 
 TEST_F(GameMainTest, LeavingTheBattleMidDefeatEndsTheScreamAndTheBanner) {
-    engine::LogCapture log;
     game::EventCenter::Instance().EventTrigger(E_EventType::E_GAME_OVER);
     h.Advance(0.5);
     game::SceneMgr::Instance().LoadScene("Empty", nullptr);
@@ -335,7 +333,7 @@ TEST_F(GameMainTest, LeavingTheBattleMidDefeatEndsTheScreamAndTheBanner) {
     EXPECT_EQ(RealTimersLeft(), 0) << "the scream's timer went with the controller";
     h.Advance(5.0);
     EXPECT_FALSE(Playing("scream.ogg"));
-    EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "GameOverPanel")) << "no panel is asked for";
+    EXPECT_FALSE(game::UIMgr::Instance().HasEntry("GameOverPanel")) << "no panel is asked for";
 }
 
 }  // namespace

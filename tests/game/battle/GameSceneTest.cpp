@@ -14,6 +14,7 @@
 #include "game/battle/HpControl.h"
 #include "game/battle/ShovelControl.h"
 #include "game/core/EventCenter.h"
+#include "game/data/StageManager.h"
 #include "tests/game/battle/BattleTest.h"
 
 namespace battle_test {
@@ -22,6 +23,8 @@ namespace {
 class GameSceneTest : public BattleTest {};
 
 TEST_F(GameSceneTest, TheShippedSceneHoldsTheBattleFieldWiredAndReadsWithoutErrors) {
+    game::StageManager::Instance();  // the battle of stage 1, as the stage list opens it
+    game::EventCenter::Instance().EventTrigger(game::E_EventType::E_SELECT_STAGE, 1);
     engine::LogCapture log;
     ASSERT_TRUE(World().Scenes().LoadSceneNow("GameScene"));
     h.Step(2);
