@@ -12,6 +12,7 @@
 #include "game/audio/MusicMgr.h"
 #include "game/battle/GameMain.h"
 #include "game/core/EventCenter.h"
+#include "game/core/PoolMgr.h"
 
 namespace game {
 
@@ -33,13 +34,14 @@ Sun* Sun::Create(const engine::Asset<engine::ObjectTemplate>& sunObj, engine::Ve
         return nullptr;
     }
     GameMain* main = GameMain::Instance();
-    engine::GameObject* copy = sunObj->Instantiate(main != nullptr ? main->sunNode.Get() : nullptr);
+    engine::GameObject* copy =
+        PoolMgr::Instance().GetObj(*sunObj, main != nullptr ? main->sunNode.Get() : nullptr);
     if (copy == nullptr) return nullptr;  // the template logged why
     Sun* sun = copy->GetComponent<Sun>();
     if (sun == nullptr) {
         engine::Log::Error(std::string(creator) + ": 阳光模板 " + sunObj->Name() +
                            " 上没有 Sun 组件");
-        copy->GetWorld().DestroyImmediate(copy);
+        PoolMgr::Instance().Recycle(copy);
         return nullptr;
     }
     copy->SetPosition(at);
@@ -51,9 +53,14 @@ void Sun::Init(int sun, bool fall) {
     isFall = fall;
 }
 
-void Sun::Start() {
-    normalPos = Object().Position();
-    StartRoutine(AutoCollect());
+void Sun::ResetInfo() {
+    engine::GameObject& self = Object();
+    engine::tween::KillTweensOf(&self);
+    self.SetLocalScale({1.0f, 1.0f, 1.0f});
+    if (auto* tapArea = self.GetComponent<engine::BoxCollider2D>()) tapArea->SetEnabled(true);
+    isFall = false;
+    collected = false;
+    lifeStarted_ = false;
 }
 
 engine::Routine Sun::AutoCollect() {
@@ -62,6 +69,13 @@ engine::Routine Sun::AutoCollect() {
 }
 
 void Sun::Update() {
+    if (!lifeStarted_) {
+        // Just before the first frame of this life (Update follows the frame's start phase at
+        // the same game time): from here the sun collects itself after autoCollectTime.
+        lifeStarted_ = true;
+        normalPos = Object().Position();
+        StartRoutine(AutoCollect());
+    }
     if (!isFall) return;
     const float next = normalPos.y - fallSpeed * GetWorld().Time().deltaTime;
     if (next <= fallMinY) {
@@ -100,7 +114,7 @@ void Sun::Move() {
         Sun* sun = me.Get();
         if (sun == nullptr) return;
         EventCenter::Instance().EventTrigger(E_EventType::E_SUN_FLY_END, sun->sunNum);
-        sun->GetWorld().Destroy(&sun->Object());
+        PoolMgr::Instance().Recycle(&sun->Object());
     });
 }
 

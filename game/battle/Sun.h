@@ -8,6 +8,8 @@
 //   Sun* sun = copy->GetComponent<Sun>();
 //   sun->Init(50, true);  // worth 50, falling
 //
+// Suns come from the template's pool (PoolMgr) and go back to it when they arrive; a sun's life
+// begins at its first frame after it is taken (IPoolObject::ResetInfo makes a reused one fresh).
 // The flight is a tween on the sun's own object: it ends with the object, so a scene left while a
 // sun is flying counts nothing and touches nothing freed. A move still under way when the sun is
 // collected (a produced sun settling beside its plant) is ended first, so it cannot fight the
@@ -25,6 +27,7 @@
 #include "engine/core/Math.h"
 #include "engine/input/PointerListener.h"
 #include "engine/routine/Routine.h"
+#include "game/core/IPoolObject.h"
 
 namespace engine {
 class ObjectTemplate;
@@ -32,11 +35,11 @@ class ObjectTemplate;
 
 namespace game {
 
-class Sun : public engine::Component, public engine::PointerListener {
+class Sun : public engine::Component, public engine::PointerListener, public IPoolObject {
 public:
     static void Register();
 
-    // A copy of the sun template under GameMain::sunNode (the scene root without a battle
+    // A sun of the template's pool under GameMain::sunNode (the scene root without a battle
     // controller) at world position `at`, before its first frame; the caller then calls Init.
     // nullptr, with an error naming `creator`, when the template is empty or has no Sun.
     static Sun* Create(const engine::Asset<engine::ObjectTemplate>& sunObj, engine::Vec3 at,
@@ -58,15 +61,16 @@ public:
     int SunNum() const { return sunNum; }
     bool Collected() const { return collected; }
 
-    void Start() override;
-    void Update() override;
+    void Update() override;  // the first one of each life starts it; then the fall
     void OnPointerClick(const engine::PointerEventData& e) override;
+    void ResetInfo() override;
 
 private:
     engine::Routine AutoCollect();
 
     int sunNum = 25;
     bool collected = false;
+    bool lifeStarted_ = false;  // this life's first frame has come
 };
 
 }  // namespace game

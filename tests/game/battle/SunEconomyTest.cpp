@@ -76,7 +76,6 @@ TEST_F(SunEconomyTest, ASunIsCountedOnceHoweverOftenItIsCollected) {
     sameFrame->autoCollectTime = 0.0f;
     // Collected by itself, then tapped while it flies.
     Sun* flying = MakeSun({-2.0f, 1.0f, 0.0f}, 50, false);
-    const engine::Ref<Sun> a(tapped), b(sameFrame), c(flying);  // read as empty once arrived
     h.Step();
     Tap({{0.29f, 0.0f, 0.0f}, {2.0f, -1.0f, 0.0f}});
     EXPECT_TRUE(tapped->Collected());
@@ -92,9 +91,30 @@ TEST_F(SunEconomyTest, ASunIsCountedOnceHoweverOftenItIsCollected) {
     h.Advance(flying->flyTime + 0.1);
     EXPECT_EQ(Raised(E_EventType::E_SUN_FLY_END), 3);
     EXPECT_EQ(TotalSun(), start + 85);
-    EXPECT_FALSE(a) << "a sun that arrived is gone";
-    EXPECT_FALSE(b);
-    EXPECT_FALSE(c);
+    EXPECT_TRUE(SunsOnField().empty()) << "a sun that arrived has left the field";
+}
+
+TEST_F(SunEconomyTest, ASunTakenAgainFromItsPoolIsAsFreshAsANewOne) {
+    Count(E_EventType::E_SUN_FLY_END);
+    Sun* first = MakeSun({0.0f, 0.0f, 0.0f}, 25, true);
+    first->Object().SetLocalScale({1.5f, 1.5f, 1.5f});
+    h.Step();
+    Tap(first->Object().Position());
+    h.Advance(first->flyTime + 0.1);
+    ASSERT_FALSE(first->Object().ActiveSelf()) << "back in its pool";
+
+    Sun* again = MakeSun({1.0f, -1.0f, 0.0f}, 40, false);
+    ASSERT_EQ(again, first) << "the pool hands the same sun out again";
+    EXPECT_FALSE(again->Collected());
+    EXPECT_FALSE(again->isFall);
+    EXPECT_FLOAT_EQ(again->Object().LocalScale().x, 1.0f);
+    h.Step();
+    EXPECT_EQ(again->Object().Position().x, 1.0f) << "its resting place is where it was put";
+    Tap({1.0f, -1.0f, 0.0f});  // its tap area is back on
+    ASSERT_TRUE(again->Collected());
+    h.Advance(again->flyTime + 0.1);
+    EXPECT_EQ(Raised(E_EventType::E_SUN_FLY_END), 2);
+    EXPECT_EQ(LastInt(E_EventType::E_SUN_FLY_END), 40);
 }
 
 TEST_F(SunEconomyTest, AFallingSunStopsAboveItsLimitAndWaitsThere) {
@@ -131,10 +151,9 @@ TEST_F(SunEconomyTest, ASunTappedWhileSettlingFliesToTheCounterInsteadAndIsCount
     EXPECT_EQ(World().Tweens().ActiveCount(), tweens)
         << "the flight took the settle move's place; the growth goes on";
 
-    const engine::Ref<Sun> flying(sun);
     Vec3 last = tappedAt;
-    while (flying) {
-        last = flying->Object().Position();
+    for (int frame = 0; sun->Object().ActiveSelf() && frame < 200; ++frame) {
+        last = sun->Object().Position();
         h.Step();
     }
     const Vec3 counter = main->sunNumNode->Position();
