@@ -210,7 +210,7 @@ def zombie(out, c):
         f'    <component type="BaseZombie" speed="{fmt(speed)}"/>\n'
         f'    <object name="HpLabel" position="0 {fmt(c.label_y - half)} 0">\n'
         f'      <component type="HpObj"/>\n'
-        f'      <component type="TextMesh" size="0.13" bold="true" '
+        f'      <component type="TextMesh" size="0.12" bold="true" color="#FFFFFF" '
         f'sortingOrder="{LABEL_ORDER + 1}"/>\n'
         f'      <object name="Plate">\n'
         f'        <component type="SpriteRenderer" sprite="{HP_PLATE}" '
