@@ -7,8 +7,8 @@
 //   device.KeepScreenAwake(true);
 //   device.SetMultiTouchEnabled(false);
 
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -51,8 +51,10 @@ public:
     void KeepScreenAwake(bool awake);
     bool ScreenKeptAwake() const { return keepAwake_; }
 
-    // Whether touches beyond the first finger reach the game. The input back end reads this; it
-    // delivers one pointer, so with multi-touch off (the default) second fingers are ignored.
+    // Whether touches beyond the first finger should reach the game. Kept for a later input back
+    // end with several pointers: today's input has one pointer, which follows the first finger
+    // whatever this says, so further fingers are ignored (Input::FeedTouch), as with multi-touch
+    // off (the default, and what the launcher sets).
     void SetMultiTouchEnabled(bool enabled) { multiTouch_ = enabled; }
     bool MultiTouchEnabled() const { return multiTouch_; }
 

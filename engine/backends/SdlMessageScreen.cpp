@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Utf8.h"
 #include "engine/render/TextRenderer.h"
-#include "engine/ui/Utf8.h"
 
 namespace engine {
 namespace {

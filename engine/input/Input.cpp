@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Utf8.h"
+
 namespace engine {
 namespace {
 constexpr size_t kKeySlots = 512;  // above the largest key code value
@@ -110,11 +112,17 @@ void Input::FeedTouch(int64_t finger, TouchPhase phase, Vec2 windowPixels) {
 void Input::FeedScroll(Vec2 delta) {
     fedScroll_ = fedScroll_ + delta;
 }
-void Input::FeedText(std::string_view utf8) {
-    fedText_.append(utf8);
+// Text from the platform or a script is checked here, the one way in: nothing downstream (a text
+// field, a stored name) ever holds ill-formed UTF-8.
+void Input::FeedText(std::string_view text) {
+    if (utf8::IsValid(text)) {
+        fedText_.append(text);
+    } else {
+        fedText_.append(utf8::Sanitized(text));
+    }
 }
-void Input::FeedComposition(std::string_view utf8) {
-    composition_.assign(utf8);
+void Input::FeedComposition(std::string_view text) {
+    composition_.assign(utf8::IsValid(text) ? std::string(text) : utf8::Sanitized(text));
 }
 
 void Input::BeginFrame() {

@@ -43,7 +43,8 @@ public:
     Vec2 MouseScrollDelta() const { return scroll_; }
     float GetAxis(std::string_view axis) const;     // smoothed -1..1
     float GetAxisRaw(std::string_view axis) const;  // -1, 0 or 1
-    // Text typed this frame (UTF-8), and the text being composed by an input method.
+    // Text typed this frame, and the text being composed by an input method: always well-formed
+    // UTF-8 (what was fed ill-formed has U+FFFD in place of the bad bytes).
     const std::string& InputString() const { return text_; }
     const std::string& CompositionString() const { return composition_; }
 

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 #include "engine/input/Input.h"
 #include "engine/render/ScreenView.h"
 
@@ -83,6 +84,10 @@ InputScript InputScript::Parse(std::string_view text, const std::string& name) {
             // The text is everything after the one blank that follows the action.
             if (rest.size() < 2) {
                 fail("text needs something to type");
+                continue;
+            }
+            if (!utf8::IsValid(rest.substr(1))) {
+                fail("text is not valid UTF-8");
                 continue;
             }
             e.action = Action::Text;

@@ -13,8 +13,9 @@
 // letterboxed view (origin top-left, y down), converted to window pixels when fed. NAME is a key
 // name of KeyCode.h ("Space", "A", "Escape", "F11", ...). Blank lines and lines starting with
 // '#' are skipped, as is a '#' comment after the arguments of any action but `text`. Lines may
-// come in any order; one frame's events are fed in file order. A malformed line is reported as
-// "<file>:<line>: <what>" at error level and skipped.
+// come in any order; one frame's events are fed in file order. A malformed line (a `text` that
+// is not well-formed UTF-8 among them: overlong forms, surrogates, cut-short sequences) is
+// reported as "<file>:<line>: <what>" at error level and skipped.
 
 #include <cstdint>
 #include <string>

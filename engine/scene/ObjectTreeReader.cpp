@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -265,6 +267,23 @@ TreeReadResult ObjectTreeReader::ReadNode(World& world, const pugi::xml_node& ro
 TreeReadResult ObjectTreeReader::Read(World& world, std::string_view xmlText,
                                       const std::string& fileName, GameObject& holder,
                                       std::string_view bundle) {
+    // pugixml takes any bytes; texts read here end up on screen and in text fields.
+    for (size_t i = 0; i < xmlText.size();) {
+        char32_t cp = 0;
+        const size_t length = utf8::ValidLength(xmlText, i, cp);
+        if (length > 0) {
+            i += length;
+            continue;
+        }
+        const auto line = 1 + std::count(xmlText.begin(), xmlText.begin() + i, '\n');
+        char byte[8];
+        std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(xmlText[i]));
+        Log::Error(fileName + ":" + std::to_string(line) + ": byte " + byte +
+                   " is not valid UTF-8; file not read");
+        TreeReadResult result;
+        result.errors = 1;
+        return result;
+    }
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed = doc.load_buffer(xmlText.data(), xmlText.size());
     if (!parsed) {

@@ -18,6 +18,8 @@
 //   of that type. References resolve after the whole file is read, so they may point forward.
 // - Unknown element kinds, component types, fields and ids, and malformed values are reported as
 //   "<file>:<line>: <what>" at error level; the rest of the file is still read.
+// - A file must be well-formed UTF-8 (texts of labels come from it): one that is not is refused
+//   whole, as XML that cannot be read is, with "<file>:<line>: ... not valid UTF-8".
 // - Objects nest at most kMaxDepth levels (a top-level object is level 1). A deeper <object> is
 //   reported with its line and left out, with everything inside it: reading, waking, copying and
 //   drawing all walk the tree, and a file must not be able to take them arbitrarily deep.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 #include "engine/settings/SqliteStatement.h"
 
 // Sections: open outcomes and helpers · Impl (open, checks, fallbacks) · the public calls.
@@ -448,6 +449,11 @@ bool SettingsStore::SetFloat(std::string_view key, float value) {
 }
 
 bool SettingsStore::SetString(std::string_view key, std::string_view value) {
+    if (!utf8::IsValid(value)) {
+        Log::Error(
+            Cat({"Settings store: ", Quoted(key), " not saved: its text is not valid UTF-8"}));
+        return false;
+    }
     return Guarded(false, [&] {
         return impl_->Write(key, "text",
                             [value](SqliteStatement& s) { return s.BindText(3, value); });
@@ -489,9 +495,14 @@ std::string SettingsStore::GetString(std::string_view key, std::string_view defa
     return Guarded(std::string(), [&] {
         return impl_->Read(key, "text", std::string(defaultValue),
                            [](const SqliteStatement& s, std::string& out) {
+                               // NULL: an empty text as earlier versions wrote it.
+                               if (s.ColumnType(1) == SQLITE_NULL) {
+                                   out.clear();
+                                   return true;
+                               }
                                if (s.ColumnType(1) != SQLITE_TEXT) return false;
                                out.assign(s.ColumnText(1));
-                               return true;
+                               return utf8::IsValid(out);
                            });
     });
 }

@@ -49,10 +49,16 @@ public:
     bool SetInt(std::string_view key, int value);
     // NaN is kept too (as a NULL value of type 'float').
     bool SetFloat(std::string_view key, float value);
+    // Text is UTF-8: ill-formed text is refused (logged, nothing stored). An empty text is
+    // stored and read back as "", however it is given (std::string_view(), a null C string).
     bool SetString(std::string_view key, std::string_view value);
+    bool SetString(std::string_view key, const char* value) {
+        return SetString(key, value != nullptr ? std::string_view(value) : std::string_view());
+    }
 
     int GetInt(std::string_view key, int defaultValue = 0) const;
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+    // A stored text that is not well-formed UTF-8 is damaged: the default, with a warning.
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
 
     // Whether the key holds a value, of any type.

@@ -16,9 +16,11 @@ void SqliteStatement::Finalize() {
 }
 
 int SqliteStatement::BindText(int index, std::string_view text) {
+    // SQLite binds NULL for a null data pointer, which a view of nothing (std::string_view(),
+    // a null C string's text) has: an empty text must stay an empty text.
+    const char* data = text.data() != nullptr ? text.data() : "";
     // SQLITE_TRANSIENT: SQLite copies the bytes, so the caller's view may die before the step.
-    return sqlite3_bind_text64(statement_, index, text.data(), text.size(), SQLITE_TRANSIENT,
-                               SQLITE_UTF8);
+    return sqlite3_bind_text64(statement_, index, data, text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
 int SqliteStatement::BindInt(int index, std::int64_t value) {

@@ -6,6 +6,7 @@
 
 #include "engine/backends/TextInputService.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Utf8.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
@@ -15,7 +16,6 @@
 #include "engine/ui/RichText.h"
 #include "engine/ui/UIDrawContext.h"
 #include "engine/ui/UIInputDispatcher.h"
-#include "engine/ui/Utf8.h"
 
 namespace engine {
 namespace {
@@ -56,7 +56,7 @@ void InputField::Register() {
 }
 
 std::string InputField::Limited(std::string text) const {
-    text = utf8::WithoutControls(text);
+    text = utf8::WithoutControls(utf8::IsValid(text) ? text : utf8::Sanitized(text));
     if (characterLimit > 0) text.resize(utf8::Offset(text, static_cast<size_t>(characterLimit)));
     return text;
 }
@@ -116,7 +116,8 @@ void InputField::Deselected() {
 }
 
 void InputField::Insert(const std::string& typed) {
-    std::string clean = utf8::WithoutControls(typed);
+    std::string clean =
+        utf8::WithoutControls(utf8::IsValid(typed) ? typed : utf8::Sanitized(typed));
     if (clean.empty()) return;
     if (characterLimit > 0) {
         const size_t have = utf8::Count(text_);

@@ -4,10 +4,10 @@
 #include <limits>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Utf8.h"
 #include "engine/render/TextRenderer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIDrawContext.h"
-#include "engine/ui/Utf8.h"
 
 namespace engine {
 namespace {

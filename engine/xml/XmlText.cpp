@@ -3,37 +3,10 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "engine/core/Utf8.h"
+
 namespace engine::xml {
 namespace {
-
-// Decodes one UTF-8 sequence at text[i]. Returns its length, or 0 when the bytes there are not a
-// well-formed sequence (overlong forms, surrogates and values above U+10FFFF included).
-std::size_t DecodeUtf8(std::string_view text, std::size_t i, char32_t& cp) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char b0 = byte(i);
-    if (b0 < 0x80) {
-        cp = b0;
-        return 1;
-    }
-    std::size_t length = 0;
-    char32_t min = 0;
-    if ((b0 & 0xE0) == 0xC0) {
-        length = 2, cp = b0 & 0x1F, min = 0x80;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        length = 3, cp = b0 & 0x0F, min = 0x800;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        length = 4, cp = b0 & 0x07, min = 0x10000;
-    } else {
-        return 0;
-    }
-    if (text.size() - i < length) return 0;
-    for (std::size_t k = 1; k < length; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (byte(i + k) & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return length;
-}
 
 bool IsXmlChar(char32_t cp) {
     if (cp < 0x20) return cp == 0x9 || cp == 0xA || cp == 0xD;
@@ -41,24 +14,6 @@ bool IsXmlChar(char32_t cp) {
     if (cp < 0xE000) return false;
     if (cp <= 0xFFFD) return true;
     return cp >= 0x10000 && cp <= 0x10FFFF;
-}
-
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 std::string Hex(char32_t cp) {
@@ -116,7 +71,7 @@ bool XmlText::CheckChars(std::string_view text, std::size_t& offset, std::string
             continue;
         }
         char32_t cp = 0;
-        const std::size_t length = DecodeUtf8(text, i, cp);
+        const std::size_t length = utf8::ValidLength(text, i, cp);
         if (length == 0) {
             offset = i;
             char buffer[48];
@@ -171,7 +126,7 @@ bool XmlText::DecodeReferences(std::string_view raw, std::string& out, std::stri
                 problem = Cat({"&", name, "; is not a valid character reference"});
                 return false;
             }
-            AppendUtf8(out, cp);
+            utf8::Append(out, cp);
         } else {
             problem = Cat({"unknown entity &", Excerpt(name), ";"});
             return false;

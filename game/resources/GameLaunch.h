@@ -9,10 +9,9 @@
 // It has no per-frame work. Its fields are the launcher scene's settings:
 //   <component type="GameLaunch" bkVolume="0.5" soundVolume="0.5" isDragMapCard="false"/>
 //
-// Steps 4 and 5 belong to the UI manager (BeginPanel on the Bottom layer, RenamePanel on the
-// Middle layer, both loaded asynchronously without callback). Until the UI manager is in the game,
-// ShowBeginPanel and ShowRenamePanel are its seam: they do nothing and log nothing. They are
-// virtual so tests can see which of them the start called.
+// Steps 4 and 5 ask the UI manager for the panels (BeginPanel on the Bottom layer, RenamePanel on
+// the Middle layer, both loaded asynchronously without callback; UIMgr.h). ShowBeginPanel and
+// ShowRenamePanel are virtual so tests can see which of them the start called.
 
 #include "engine/core/Component.h"
 

@@ -11,8 +11,8 @@
 //   Launcher: GamePanel, GetNewPlantPanel, GameOverPanel
 //   Game:     BeginPanel, StagePanel
 //
-// The panels are the UI manager's, which is not in the game yet: HideScenePanels is the seam it
-// fills in. Until then it does nothing (no panel can be shown without it either).
+// HideScenePanels asks the UI manager (UIMgr::HidePanel by class name, since the battle's panel
+// classes are not all known here); a panel that is not shown is left alone.
 
 #include <functional>
 

@@ -1,7 +1,7 @@
-// What the player is left with when the packaged data is damaged, through the real program run
-// headless on a damaged copy of the data folder: a core bundle that cannot be opened, and tables
-// the game cannot be played without, end the run with status 1, the fault logged once and the
-// player's message (in the log, headless) said once.
+// What the player is left with when the packaged data or the input is damaged, through the real
+// program run headless on a copy of the data folder: a core bundle that cannot be opened, and
+// tables the game cannot be played without, end the run with status 1, the fault logged once and
+// the player's message (in the log, headless) said once; typed text that is not UTF-8 is refused.
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -136,6 +136,17 @@ TEST(DamagedData, TablesThatCannotBeReadEndTheRunWithTheFaultLoggedOnce) {
         EXPECT_EQ(o.Count(game::FailureTexts::kDamagedTables), 1) << o.log;
         EXPECT_EQ(o.Errors(), 2) << o.log;
     }
+}
+
+// A typed name from a script that is not UTF-8 is refused with its line; no name is stored.
+TEST(DamagedData, AScriptedNameThatIsNotUtf8IsRefusedAndNothingIsStored) {
+    DataCopy data;
+    const Outcome o = data.Run(80, "30 tap 960 560\n36 text \xE5\xB0\x8F\xE6\n44 tap 960 705\n");
+    EXPECT_EQ(o.status, 0) << o.log;
+    EXPECT_EQ(o.Count("input.txt:2: text is not valid UTF-8; line skipped"), 1) << o.log;
+    EXPECT_EQ(o.Errors(), 1) << o.log;
+    engine::SettingsStore store(data.User());
+    EXPECT_FALSE(store.HasKey("PlayerNameKey_1"));
 }
 
 TEST(DamagedData, UndamagedDataRunsToTheEndWithoutAnError) {

@@ -300,6 +300,23 @@ TEST_F(SceneTest, ADeepSceneIsRefusedPastTheDepthLimitWithItsLine) {
     h.Step();
 }
 
+// Texts of a scene reach the screen and text fields: a file that is not UTF-8 is refused whole,
+// with the line of the first bad byte.
+TEST_F(SceneTest, AFileThatIsNotUtf8IsRefusedWithItsLine) {
+    Write("Garbled",
+          "<scene>\n"
+          "  <object name=\"Fine\"/>\n"
+          "  <object name=\"Bad\xED\xA0\x80\"/>\n"
+          "</scene>\n");
+    engine::LogCapture log;
+    engine::Log::SetConsoleEnabled(false);
+    h.World().Scenes().LoadSceneNow("Garbled");
+    engine::Log::SetConsoleEnabled(true);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                             "Garbled.xml:3: byte 0xED is not valid UTF-8; file not read"));
+    EXPECT_EQ(h.World().FindObject("Fine"), nullptr);
+}
+
 TEST_F(SceneTest, MissingSceneAndEscapingNamesAreRefused) {
     engine::LogCapture log;
     engine::Log::SetConsoleEnabled(false);

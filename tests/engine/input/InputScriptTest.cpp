@@ -48,22 +48,29 @@ TEST(InputScript, MalformedLinesAreReportedWithTheirNumberAndSkipped) {
     engine::LogCapture cap;
     engine::Log::SetConsoleEnabled(false);
     const auto script = InputScript::Parse(
-        "x tap 1 2\n"         // 1
-        "-1 tap 1 2\n"        // 2
-        "4 jump 1 2\n"        // 3
-        "4 tap 1\n"           // 4
-        "4 tap one 2\n"       // 5
-        "4 key Hyperspace\n"  // 6
-        "4 tap 1 2 3\n"       // 7
-        "4 text\n"            // 8
-        "4\n"                 // 9
-        "4 tap nan 2\n"       // 10
-        "6 tap 5 6\n",        // 11: fine
+        "x tap 1 2\n"             // 1
+        "-1 tap 1 2\n"            // 2
+        "4 jump 1 2\n"            // 3
+        "4 tap 1\n"               // 4
+        "4 tap one 2\n"           // 5
+        "4 key Hyperspace\n"      // 6
+        "4 tap 1 2 3\n"           // 7
+        "4 text\n"                // 8
+        "4\n"                     // 9
+        "4 tap nan 2\n"           // 10
+        "6 tap 5 6\n"             // 11: fine
+        "7 text \xC0\x80\n"       // 12: an overlong NUL
+        "7 text a\xED\xA0\x80\n"  // 13: a surrogate
+        "7 text \xE5\xB0\n",      // 14: cut short
         "bad.txt");
     engine::Log::SetConsoleEnabled(true);
-    EXPECT_EQ(script.Errors(), 10);
+    EXPECT_EQ(script.Errors(), 13);
     ASSERT_EQ(script.Events().size(), 1u);
     EXPECT_EQ(script.Events()[0].line, 11);
+    for (const char* m : {"bad.txt:12: text is not valid UTF-8", "bad.txt:13: text is not valid",
+                          "bad.txt:14: text is not valid"}) {
+        EXPECT_TRUE(cap.Contains(engine::LogLevel::Error, m)) << m;
+    }
     for (const char* m : {"bad.txt:1: frame number expected", "bad.txt:2: frame number expected",
                           "bad.txt:3: unknown action 'jump'", "bad.txt:4: tap needs X Y",
                           "bad.txt:5: tap needs X Y", "bad.txt:6: unknown key 'Hyperspace'",

@@ -142,6 +142,19 @@ TEST_F(SdlEventTranslatorTest, WheelTextAndComposition) {
     h.Step();
     EXPECT_EQ(in.InputString(), "你");
     EXPECT_EQ(in.CompositionString(), "");
+
+    // Ill-formed bytes from the platform (an overlong form, a surrogate, a cut-short sequence)
+    // never reach the game as they are: each bad part becomes U+FFFD.
+    std::strcpy(edit.edit.text, "n\xC0\xAF");
+    Feed(edit);
+    h.Step();
+    EXPECT_EQ(in.CompositionString(), "n\uFFFD\uFFFD");
+    std::strcpy(text.text.text,
+                "\xED\xA0\x80"
+                "A\xE4\xBD");
+    Feed(text);
+    h.Step();
+    EXPECT_EQ(in.InputString(), "\uFFFD\uFFFD\uFFFDA\uFFFD");
 }
 
 }  // namespace

@@ -198,6 +198,49 @@ TEST_F(SettingsStoreTest, KeysAndTextAreStoredExactly) {
               std::vector<std::string>{keys[0]});
 }
 
+// An empty text is a value like any other, however it is given; before, a view without data
+// (std::string_view(), the text of a null C string) was stored as NULL and read back as damaged.
+TEST_F(SettingsStoreTest, AnEmptyTextIsStoredAndReadBackAsEmpty) {
+    {
+        SettingsStore store(dir.Path());
+        EXPECT_TRUE(store.SetString("view", std::string_view()));
+        EXPECT_TRUE(store.SetString("null", static_cast<const char*>(nullptr)));
+        EXPECT_TRUE(store.SetString("literal", ""));
+        EXPECT_TRUE(store.SetString("string", std::string()));
+        EXPECT_TRUE(store.SetString(std::string_view(), "an empty key"));
+    }
+    { SettingsStore create(dir.Path()); }
+    RawSql(File(),
+           "INSERT INTO prefs VALUES ('written as NULL', 'text', NULL)");  // earlier versions
+    LogCapture log;
+    SettingsStore store(dir.Path());
+    for (const char* key : {"view", "null", "literal", "string", "written as NULL"}) {
+        EXPECT_TRUE(store.HasKey(key)) << key;
+        EXPECT_EQ(store.GetString(key, "default"), "") << key;
+    }
+    EXPECT_EQ(store.GetString("", "default"), "an empty key");
+    EXPECT_EQ(RawQuery(File(), "SELECT count(*) FROM prefs WHERE value IS NULL"),
+              std::vector<std::string>{"1"});
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+}
+
+// Text is UTF-8: ill-formed text is never stored, and a stored one reads as damaged.
+TEST_F(SettingsStoreTest, TextThatIsNotUtf8IsRefusedAndReadsAsDamaged) {
+    LogCapture log;
+    {
+        SettingsStore store(dir.Path());
+        for (const char* bad : {"\xC0\x80", "\xED\xA0\x80", "name\xE5\xB0", "\xFF"}) {
+            EXPECT_FALSE(store.SetString("PlayerNameKey_1", bad));
+        }
+        EXPECT_FALSE(store.HasKey("PlayerNameKey_1"));
+        EXPECT_EQ(log.Count(LogLevel::Error, "its text is not valid UTF-8"), 4);
+    }
+    RawSql(File(), "INSERT INTO prefs VALUES ('bad', 'text', CAST(X'E5B0' AS TEXT))");
+    SettingsStore store(dir.Path());
+    EXPECT_EQ(store.GetString("bad", "d"), "d");
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "the text value of \"bad\" is damaged"));
+}
+
 TEST_F(SettingsStoreTest, DamagedEntriesReadAsTheDefaultWithAWarning) {
     { SettingsStore create(dir.Path()); }
     RawSql(File(),

@@ -66,6 +66,27 @@ TEST_F(PlayerProgressTest, NameAndLastHandLiveUnderThePlayersKeys) {
     EXPECT_EQ(PlayerUtils::GetLastSelectPlants(), "3_1_7");
 }
 
+// An empty hand is a hand: stored and read back as "" (not as a damaged value and the default),
+// however the empty text is given; a name that is not UTF-8 is never stored.
+TEST_F(PlayerProgressTest, AnEmptyHandReadsBackEmptyAndABadNameIsNotStored) {
+    engine::LogCapture log;
+    for (std::string_view empty : {std::string_view(), std::string_view(""),
+                                   std::string_view(static_cast<const char*>(nullptr), 0)}) {
+        PlayerUtils::SetLastSelectPlants("3_1");
+        PlayerUtils::SetLastSelectPlants(empty);
+        EXPECT_TRUE(Store().HasKey("PlayerLastSelectPlantsKey_1"));
+        EXPECT_EQ(PlayerUtils::GetLastSelectPlants(), "");
+    }
+    PlayerPrefsUtils::SetUserData("hand", static_cast<const char*>(nullptr));
+    EXPECT_EQ(PlayerPrefsUtils::GetUserData("hand", "default"), "");
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
+
+    PlayerUtils::SetPlayerName("小园丁");
+    PlayerUtils::SetPlayerName("园\xED\xA0\x80");
+    EXPECT_EQ(PlayerUtils::GetPlayerName(), "小园丁");
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "its text is not valid UTF-8"));
+}
+
 TEST_F(PlayerProgressTest, WinningANewPlantStoresTheWholeListAndAnOwnedOneStoresNothing) {
     PlayerPlantManager::Instance();
     WinPlant(7);

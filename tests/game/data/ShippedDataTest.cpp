@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "engine/assets/Bundle.h"
-#include "engine/assets/ResourceLoader.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteLibrary.h"
 #include "game/core/SingletonRegistry.h"
 #include "game/data/GameDataMgr.h"
 #include "game/data/IdListUtils.h"
@@ -158,9 +158,7 @@ TEST_F(ShippedDataTest, EveryIconAndTrackIsInItsBundle) {
 
 // The icons arrive through the game's resource facade, in a later frame, as sprites of the art.
 TEST_F(ShippedDataTest, EveryPlantIconLoadsAsItsSprite) {
-    if (engine::ResourceLoaders::Find(typeid(engine::Sprite)) == nullptr) {
-        GTEST_SKIP() << "no resource loader for sprites is registered yet";
-    }
+    engine::RegisterSpriteResourceLoader();  // as the program's start-up does
     const GameDataMgr& data = GameDataMgr::Instance();
     std::map<int, engine::Sprite> icons;
     for (const auto& plant : data.plantData.plantInfoList) {
