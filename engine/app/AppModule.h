@@ -11,6 +11,11 @@ struct AppOptions;
 class AppModule {
 public:
     virtual ~AppModule() = default;
+    // Runs for every module, in order, before any module's Init: starts the platform's
+    // subsystems, and work that may run in the background meanwhile (opening the sound device
+    // while the window and its renderer are made). Once every module is prepared, the main thread
+    // starts and stops no further SDL subsystem until Shutdown.
+    virtual void Prepare(World& /*world*/, const AppOptions& /*options*/) {}
     virtual void Init(World& /*world*/, const AppOptions& /*options*/) {}
     // Before each frame's World::Step (poll platform events, play scripted input).
     virtual void BeginFrame(World& /*world*/) {}

@@ -151,9 +151,17 @@ int Application::Run(const std::function<void(World&)>& start) {
     bool logged = false;
     std::string message;
     try {
-        StartModule(CreateVideoModule(options_), stage);
-        StartModule(CreateAudioModule(options_), stage);
-        StartModule(CreateInputScriptModule(options_), stage);
+        // Every platform module is prepared before any starts (AppModule::Prepare): the sound
+        // device opens in the background while the window is made.
+        std::unique_ptr<AppModule> platform[] = {CreateVideoModule(options_),
+                                                 CreateAudioModule(options_),
+                                                 CreateInputScriptModule(options_)};
+        for (auto& module : platform) {
+            stage = std::string(module->Name()) + " start";
+            module->Prepare(*world_, options_);
+        }
+        for (auto& module : platform)
+            StartModule(std::move(module), stage);
         std::vector<std::unique_ptr<AppModule>> added = std::move(added_);
         for (auto& module : added)
             StartModule(std::move(module), stage);

@@ -20,6 +20,7 @@ AudioClip::AudioClip(std::string name, Mix_Chunk* chunk, double seconds)
 
 AudioClip::~AudioClip() {
     if (chunk_) Mix_FreeChunk(chunk_);
+    if (music_) Mix_FreeMusic(music_);  // before encoded_, which it reads from
 }
 
 namespace {
@@ -50,15 +51,55 @@ std::shared_ptr<AudioClip> AudioClip::Decode(const std::string& name,
     return std::shared_ptr<AudioClip>(new AudioClip(name, chunk, ChunkSeconds(chunk)));
 }
 
+std::shared_ptr<AudioClip> AudioClip::Stream(const std::string& name,
+                                             std::vector<unsigned char> bytes) {
+    if (!AudioDevice::EnsureDecoder()) {
+        Log::Error("Audio clip '" + name + "' not opened: no audio decoder available");
+        return nullptr;
+    }
+    std::shared_ptr<AudioClip> clip(new AudioClip(name, nullptr, 0.0));
+    clip->encoded_ = std::move(bytes);
+    SDL_RWops* rw =
+        SDL_RWFromConstMem(clip->encoded_.data(), static_cast<int>(clip->encoded_.size()));
+    clip->music_ = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+    if (!clip->music_) {
+        Log::Error("Audio clip '" + name + "' could not be opened: " + Mix_GetError());
+        return nullptr;
+    }
+    const double seconds = Mix_MusicDuration(clip->music_);
+    if (seconds <= 0.0) {
+        // The length is what headless runs end a voice by: without it, decode to learn it.
+        return Decode(name, clip->encoded_);
+    }
+    clip->seconds_ = seconds;
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::Prepare(const std::string& name,
+                                              std::vector<unsigned char> bytes) {
+    if (bytes.size() > kStreamFromBytes) return Stream(name, std::move(bytes));
+    return Decode(name, bytes);
+}
+
+Mix_Chunk* AudioClip::Chunk() const {
+    if (chunk_ == nullptr && music_ != nullptr) {
+        SDL_RWops* rw = SDL_RWFromConstMem(encoded_.data(), static_cast<int>(encoded_.size()));
+        chunk_ = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+        if (chunk_ == nullptr)
+            Log::Error("Audio clip '" + name_ + "' could not be decoded: " + Mix_GetError());
+    }
+    return chunk_;
+}
+
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         Log::Error("Audio clip file cannot be opened: " + path);
         return nullptr;
     }
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                           std::istreambuf_iterator<char>());
-    return Decode(path, bytes);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+    return Prepare(path, std::move(bytes));
 }
 
 void AudioClip::RegisterResourceLoader() {
@@ -66,7 +107,7 @@ void AudioClip::RegisterResourceLoader() {
         engine::RegisterResourceLoader<AudioClip>({
             .typeName = "audio clip",
             .extensions = {".ogg", ".mp3", ".wav"},
-            .prepare = [](const ResourceFile& f) { return Decode(f.name, f.bytes); },
+            .prepare = [](const ResourceFile& f) { return Prepare(f.name, f.bytes); },
         });
         return true;
     }();

@@ -3,17 +3,26 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "engine/core/Log.h"
 
 namespace engine {
 namespace {
-enum class State { Closed, Decoder, Playback };
+enum class State { Closed, Opening, Decoder, Playback };
 State g_state = State::Closed;
-// Clips may be decoded on asset worker threads: opening and closing the device is serialised.
+// Clips may be decoded on asset worker threads: opening and closing the device is serialised,
+// and a decode waits while a helper is opening the device.
 std::mutex g_mutex;
+std::condition_variable g_settled;  // g_state left Opening
+std::thread g_opener;
+bool g_noPlayback = false;  // the real device failed to open once: not tried again this run
+// Mirrors g_state == Opening for IsOpening, which must not wait for the lock the helper holds.
+std::atomic<bool> g_opening{false};
 
 // Opens the audio subsystem with `driver` (nullptr: SDL's own choice, which honours the
 // SDL_AUDIODRIVER environment variable) and the mixer on it.
@@ -29,22 +38,31 @@ bool Open(const char* driver) {
     }
     return true;
 }
-}  // namespace
 
-bool AudioDevice::OpenPlayback() {
-    std::lock_guard lock(g_mutex);
+bool NotOpening() {
+    return g_state != State::Opening;
+}
+
+// With the lock held and no helper opening: opens the real device, or leaves it closed.
+bool SwitchToPlayback() {
     if (g_state == State::Playback) return true;
-    if (g_state == State::Decoder) CloseLocked();  // clips decoded so far keep their format
+    if (g_noPlayback) return false;
+    if (g_state == State::Decoder) {  // clips decoded so far keep their format
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        g_state = State::Closed;
+    }
     if (!Open(nullptr)) {
         Log::Warning(std::string("No audio device (") + SDL_GetError() + "): sound is off");
+        g_noPlayback = true;
         return false;
     }
     g_state = State::Playback;
     return true;
 }
 
-bool AudioDevice::EnsureDecoder() {
-    std::lock_guard lock(g_mutex);
+// With the lock held and no helper opening: any open device decodes; else the dummy driver.
+bool EnsureDecoderLocked() {
     if (g_state != State::Closed) return true;
     if (!Open("dummy")) {
         Log::Error(std::string("Audio decoder unavailable: ") + SDL_GetError());
@@ -53,13 +71,62 @@ bool AudioDevice::EnsureDecoder() {
     g_state = State::Decoder;
     return true;
 }
+}  // namespace
+
+bool AudioDevice::OpenPlayback() {
+    std::unique_lock lock(g_mutex);
+    g_settled.wait(lock, NotOpening);
+    return SwitchToPlayback();
+}
+
+void AudioDevice::BeginOpenPlayback() {
+    std::unique_lock lock(g_mutex);
+    g_settled.wait(lock, NotOpening);
+    if (g_state == State::Playback) return;
+    // A helper that finished earlier has let go of the lock for good: joining it cannot block.
+    if (g_opener.joinable()) g_opener.join();
+    // SDL 2's hints have no lock. Make sure the driver hint exists now, on this thread: opening
+    // the dummy driver later (helper, asset workers) then changes only that hint's value, never
+    // the list of hints the main thread reads from meanwhile. Reset, it follows SDL_AUDIODRIVER.
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, nullptr, SDL_HINT_OVERRIDE);
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    const State before = g_state;
+    g_state = State::Opening;
+    g_opening = true;
+    g_opener = std::thread([before] {
+        std::lock_guard helperLock(g_mutex);
+        g_state = before;
+        // Without a device the clips still decode (for their lengths): ready that too.
+        if (!SwitchToPlayback()) EnsureDecoderLocked();
+        g_opening = false;
+        g_settled.notify_all();
+    });
+}
+
+bool AudioDevice::IsOpening() {
+    return g_opening;
+}
+
+void AudioDevice::FinishOpening() {
+    std::unique_lock lock(g_mutex);
+    g_settled.wait(lock, NotOpening);
+    if (g_opener.joinable()) g_opener.join();
+}
+
+bool AudioDevice::EnsureDecoder() {
+    std::unique_lock lock(g_mutex);
+    g_settled.wait(lock, NotOpening);
+    return EnsureDecoderLocked();
+}
 
 bool AudioDevice::IsPlaybackDevice() {
-    std::lock_guard lock(g_mutex);
+    std::unique_lock lock(g_mutex);
+    g_settled.wait(lock, NotOpening);
     return g_state == State::Playback;
 }
 
 void AudioDevice::Close() {
+    FinishOpening();
     std::lock_guard lock(g_mutex);
     CloseLocked();
 }

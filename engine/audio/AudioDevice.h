@@ -2,14 +2,30 @@
 // The process's one SDL_mixer device. Clips are decoded into the device's sample format, so a
 // decoder needs an open device: with a real back end that is the real device; headless runs and
 // tests open SDL's "dummy" driver, which needs no sound hardware, only to decode.
+//
+// Opening the real device can take a while: on a machine without sound, SDL's ALSA driver gives
+// up only after its device-watching thread has been joined, about 100 ms. The audio module
+// therefore opens it on a helper thread (BeginOpenPlayback) while the first frames are drawn.
+// Until the helper has finished, every decode waits for it (EnsureDecoder), so clips are always
+// decoded in the format of the device that plays them. The helper is started only once the
+// video is up: the main thread then initialises and quits no SDL subsystem until it has joined
+// the helper (FinishOpening), so the two never change SDL's subsystem counts at once.
 
 namespace engine {
 
 class AudioDevice {
 public:
-    // Opens the default device for playback; false when there is none.
+    // Opens the default device for playback; false when there is none (a device that failed to
+    // open is not tried again in the run). Waits for a helper that is opening it.
     static bool OpenPlayback();
-    // Makes sure clips can be decoded (opens the dummy driver if no device is open yet).
+    // Starts opening the default device for playback on a helper thread and returns at once.
+    static void BeginOpenPlayback();
+    // Whether a helper is still opening the device.
+    static bool IsOpening();
+    // Waits for a helper that is opening the device and joins it (before the program ends).
+    static void FinishOpening();
+    // Makes sure clips can be decoded (opens the dummy driver if no device is open yet; waits
+    // for a helper that is opening the real one).
     static bool EnsureDecoder();
     static bool IsPlaybackDevice();
     static void Close();

@@ -1,5 +1,7 @@
 // The audio module of the main loop: a real device through SDL_mixer, or the null back end when
-// running headless or when no device can be opened (said once, as a warning).
+// running headless or when no device can be opened (said once, as a warning). The device is
+// opened on a helper thread while the first frames are drawn (engine/audio/AudioDevice.h); the
+// null back end stands in until it is there, and hands its voices over then.
 #include "engine/app/Application.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
@@ -12,19 +14,41 @@ namespace {
 
 class AudioModule final : public AppModule {
 public:
-    void Init(World& world, const AppOptions& options) override {
+    void Prepare(World&, const AppOptions& options) override {
+        if (options.headless) return;
+        AudioDevice::BeginOpenPlayback();
+        waiting_ = true;
+    }
+    void Init(World& world, const AppOptions&) override {
         AudioClip::RegisterResourceLoader();
-        std::unique_ptr<AudioBackend> backend;
-        if (!options.headless) backend = CreateSdlMixerBackend();
-        if (!backend) {
-            if (!options.headless) Log::Warning("Audio: no device, running silently");
-            backend = CreateNullAudioBackend();
+        world.AddService<AudioSystem>(world, CreateNullAudioBackend());
+        if (!waiting_) Log::Info("Audio back end: null");
+    }
+    void BeginFrame(World& world) override {
+        if (waiting_ && !AudioDevice::IsOpening()) TakeDevice(world);
+    }
+    void Shutdown(World& world) override {
+        if (waiting_) TakeDevice(world);  // waits for the helper: it must not outlive the run
+    }
+    // A run that failed before this module started still joins the helper it began.
+    ~AudioModule() override {
+        if (waiting_) AudioDevice::FinishOpening();
+    }
+    const char* Name() const override { return "Audio"; }
+
+private:
+    void TakeDevice(World& world) {
+        waiting_ = false;
+        AudioDevice::FinishOpening();
+        std::unique_ptr<AudioBackend> backend = CreateSdlMixerBackend();
+        if (!backend) {  // the device's failure is logged where it happened, once
+            Log::Info("Audio back end: null (running silently)");
+            return;
         }
         Log::Info(std::string("Audio back end: ") + backend->Name());
-        world.AddService<AudioSystem>(world, std::move(backend));
+        AudioSystem::Of(world).ReplaceBackend(std::move(backend));
     }
-    void Shutdown(World&) override {}
-    const char* Name() const override { return "Audio"; }
+    bool waiting_ = false;
 };
 
 }  // namespace

@@ -26,6 +26,20 @@ AudioSystem& AudioSystem::Of(World& world) {
     return world.AddService<AudioSystem>(world);
 }
 
+void AudioSystem::ReplaceBackend(std::unique_ptr<AudioBackend> backend) {
+    if (!backend) return;
+    for (AudioSource* s : sources_) {
+        if (s->voice_ < 0) continue;
+        const bool sounding = backend_->IsSounding(s->voice_);
+        backend_->Stop(s->voice_);
+        s->voice_ = sounding && s->clip_ ? backend->Play(s->clip_, s->loop_, s->volume_ * master_)
+                                         : AudioBackend::Voice{-1};
+        if (s->voice_ >= 0 && s->paused_) backend->Pause(s->voice_);
+        if (s->voice_ < 0) s->paused_ = false;
+    }
+    backend_ = std::move(backend);
+}
+
 void AudioSystem::SetMasterVolume(float volume) {
     master_ = std::clamp(volume, 0.0f, 1.0f);
     for (AudioSource* s : sources_) {

@@ -21,6 +21,10 @@ public:
     static AudioSystem& Of(World& world);
 
     AudioBackend& Backend() { return *backend_; }
+    // Puts another back end in place of the current one (the device arrived after the first
+    // frames): every voice still sounding starts again on it from the start of its clip, paused
+    // ones paused, so music asked for meanwhile is heard.
+    void ReplaceBackend(std::unique_ptr<AudioBackend> backend);
     // Listener volume over everything (0..1).
     float MasterVolume() const { return master_; }
     void SetMasterVolume(float volume);

@@ -35,10 +35,8 @@ SdlVideoModule::~SdlVideoModule() {
     Close();
 }
 
-bool SdlVideoModule::Open(World& world, const AppOptions& options) {
-    RegisterRenderComponents();
-    world_ = &world;
-    screenshot_ = options.screenshot;
+bool SdlVideoModule::StartVideo() {
+    if (videoStarted_) return true;
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -46,12 +44,20 @@ bool SdlVideoModule::Open(World& world, const AppOptions& options) {
         return false;
     }
     videoStarted_ = true;
+    return true;
+}
+
+bool SdlVideoModule::Open(World& world, const AppOptions& options) {
+    RegisterRenderComponents();
+    world_ = &world;
+    screenshot_ = options.screenshot;
+    if (!StartVideo()) return false;
     window_ =
         SDL_CreateWindow("Lawnguard", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kStartWidth,
                          kStartHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         Log::Error(std::string("The window could not be opened: ") + SDL_GetError());
-        Close();
+        CloseWindow();
         return false;
     }
     renderer_ =
@@ -59,7 +65,7 @@ bool SdlVideoModule::Open(World& world, const AppOptions& options) {
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_) {
         Log::Error(std::string("No renderer for the window: ") + SDL_GetError());
-        Close();
+        CloseWindow();
         return false;
     }
     SDL_RendererInfo info{};
@@ -105,12 +111,16 @@ void SdlVideoModule::Init(World& world, const AppOptions& options) {
     Open(world, options);
 }
 
-void SdlVideoModule::Close() {
+void SdlVideoModule::CloseWindow() {
     backend_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     renderer_ = nullptr;
     window_ = nullptr;
+}
+
+void SdlVideoModule::Close() {
+    CloseWindow();
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     videoStarted_ = false;
 }

@@ -26,7 +26,11 @@ public:
     SdlVideoModule();
     ~SdlVideoModule() override;
 
-    // False when SDL's video could not start or no window or renderer could be made (logged).
+    // Starts SDL's video and events (Open does it too if this was not called); false when
+    // they could not start (logged).
+    bool StartVideo();
+    // False when SDL's video could not start or no window or renderer could be made (logged);
+    // SDL's video stays started until Shutdown or destruction even then.
     bool Open(World& world, const AppOptions& options);
 
     void Init(World& world, const AppOptions& options) override;
@@ -44,6 +48,7 @@ private:
     void UpdateViewSize(World& world);
     void ToggleFullscreen();
     bool SaveScreenshot(World& world);
+    void CloseWindow();
     void Close();
 
     World* world_ = nullptr;

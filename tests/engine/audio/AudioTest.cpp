@@ -2,9 +2,14 @@
 // its clip's real length, pause holds it, overlapping players are independent.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "engine/assets/Assets.h"
+#include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -73,17 +78,93 @@ TEST_F(AudioTest, TwoPlayersOfOneClipAndDeactivationStops) {
     EXPECT_FALSE(b->IsPlaying());
 }
 
-TEST_F(AudioTest, ShippedClipsDecodeWithTheirLengthAndGarbageIsRefused) {
+TEST_F(AudioTest, ShippedSoundsDecodeMusicStreamsBothWithTheirLengthAndGarbageIsRefused) {
     const auto bundles = testing_support::Harness::DataDir() / "bundles" / "audio";
     auto sound = engine::AudioClip::LoadFile((bundles / "sound" / "tap.ogg").string());
     ASSERT_NE(sound, nullptr);
+    EXPECT_FALSE(sound->IsStreamed());
     EXPECT_GT(sound->Length(), 0.01);
     EXPECT_LT(sound->Length(), 5.0);
-    // mp3 with a gapless header: the decoder gives the track's exact length (48 s, whole bars).
+    // mp3 with a gapless header: the stream knows the track's exact length (48 s, whole bars)
+    // without decoding it, and decoding it whole (to play beside another stream) agrees.
     auto music = engine::AudioClip::LoadFile((bundles / "music" / "gameScene.mp3").string());
     ASSERT_NE(music, nullptr);
+    EXPECT_TRUE(music->IsStreamed());
     EXPECT_NEAR(music->Length(), 48.0, 0.01);
+    auto decoded = engine::AudioClip::Decode("whole", [&] {
+        std::ifstream in(bundles / "music" / "gameScene.mp3", std::ios::binary);
+        return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+    }());
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_NEAR(decoded->Length(), music->Length(), 0.01);
+    EXPECT_NE(music->Chunk(), nullptr);
     EXPECT_EQ(engine::AudioClip::Decode("junk", {1, 2, 3, 4, 5}), nullptr);
+    EXPECT_EQ(engine::AudioClip::Stream("junk", std::vector<unsigned char>(200000, 7)), nullptr);
+}
+
+// The device arrives after the first frames: voices still sounding go over to the new back end
+// (paused ones stay paused), finished ones are not started again.
+TEST_F(AudioTest, ReplacedBackendTakesOverTheVoicesStillSounding) {
+    auto& audio = engine::AudioSystem::Of(h.World());
+    auto* music = NewSource("music");
+    music->SetClip(engine::AudioClip::Silence("loop", 0.2));
+    music->SetLoop(true);
+    music->Play();
+    auto* held = NewSource("held");
+    held->SetClip(engine::AudioClip::Silence("held", 1.0));
+    held->Play();
+    held->Pause();
+    auto* done = NewSource("done");
+    done->SetClip(engine::AudioClip::Silence("blip", 0.05));
+    done->Play();
+    h.Step(2);  // 0.1 s: the blip is over
+    ASSERT_FALSE(done->IsPlaying());
+
+    audio.ReplaceBackend(engine::CreateNullAudioBackend());
+    EXPECT_TRUE(music->IsPlaying());
+    EXPECT_TRUE(held->IsPaused());
+    EXPECT_FALSE(held->IsPlaying());
+    EXPECT_FALSE(done->IsPlaying());
+    held->UnPause();
+    h.Step(19);  // 0.95 s on the new back end: the held clip started again from its start
+    EXPECT_TRUE(held->IsPlaying());
+    h.Step(2);
+    EXPECT_FALSE(held->IsPlaying());
+    EXPECT_TRUE(music->IsPlaying());
+}
+
+// The mixer back end on SDL's dummy device (real mixing, no hardware): the first long track
+// takes the music stream, a second one playing meanwhile is decoded onto a channel, and each
+// voice stops, pauses and ends on its own.
+TEST_F(AudioTest, MixerPlaysTwoStreamedClipsAtOnce) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::unique_ptr<engine::AudioBackend> mixer = engine::CreateSdlMixerBackend();
+    ASSERT_NE(mixer, nullptr);
+    const auto music = testing_support::Harness::DataDir() / "bundles" / "audio" / "music";
+    auto first = engine::AudioClip::LoadFile((music / "gameScene.mp3").string());
+    auto second = engine::AudioClip::LoadFile((music / "rootScene.mp3").string());
+    ASSERT_TRUE(first && second && first->IsStreamed() && second->IsStreamed());
+
+    const engine::AudioBackend::Voice a = mixer->Play(first, true, 0.5f);
+    const engine::AudioBackend::Voice b = mixer->Play(second, false, 0.5f);
+    ASSERT_GE(a, 0);
+    ASSERT_GE(b, 0);
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(mixer->IsSounding(a));
+    EXPECT_TRUE(mixer->IsSounding(b));
+    mixer->Pause(a);
+    EXPECT_TRUE(mixer->IsSounding(a)) << "a paused voice has not finished";
+    mixer->Stop(a);
+    EXPECT_FALSE(mixer->IsSounding(a));
+    EXPECT_TRUE(mixer->IsSounding(b));
+    // The stream is free again: the next long track takes it, and the old id stays dead.
+    const engine::AudioBackend::Voice c = mixer->Play(first, false, 0.5f);
+    EXPECT_TRUE(mixer->IsSounding(c));
+    EXPECT_FALSE(mixer->IsSounding(a));
+    mixer->Stop(b);
+    mixer->Stop(c);
+    EXPECT_FALSE(mixer->IsSounding(b));
+    EXPECT_FALSE(mixer->IsSounding(c));
 }
 
 TEST_F(AudioTest, ClipsLoadFromTheSoundBundleBothWays) {
