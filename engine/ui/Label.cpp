@@ -1,6 +1,7 @@
 #include "engine/ui/Label.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/core/GameObject.h"
@@ -35,6 +36,8 @@ void Label::Register() {
         .Field("bold", &Label::bold)
         .Field("wrap", &Label::wrap)
         .Field("lineSpacing", &Label::lineSpacing)
+        .Field("fit", &Label::fit)
+        .Field("minFontScale", &Label::minFontScale)
         .Field<Color>("color", &Label::color)
         .Field<bool>("raycastTarget", &Label::raycastTarget);
 }
@@ -53,10 +56,12 @@ std::string Label::ShownText() const {
     return out;
 }
 
-std::vector<Label::Line> Label::BuildLines(float maxWidth) const {
+std::vector<Label::Line> Label::BuildLines(float maxWidth, float scale) const {
     TextRenderer& tr = TextRenderer::Of(GetWorld());
     const std::vector<RichTextRun> runs = Runs();
-    auto sizeOf = [&](size_t run) { return runs[run].size > 0 ? runs[run].size : fontSize; };
+    auto sizeOf = [&](size_t run) {
+        return (runs[run].size > 0 ? runs[run].size : fontSize) * scale;
+    };
     auto boldOf = [&](size_t run) { return bold || runs[run].bold; };
 
     std::vector<Glyph> glyphs;
@@ -134,7 +139,7 @@ std::vector<Label::Line> Label::BuildLines(float maxWidth) const {
                 std::max(line.height, tr.LineHeight(piece.size, piece.bold) * lineSpacing);
             line.pieces.push_back(std::move(piece));
         }
-        if (line.pieces.empty()) line.height = tr.LineHeight(fontSize, bold) * lineSpacing;
+        if (line.pieces.empty()) line.height = tr.LineHeight(fontSize * scale, bold) * lineSpacing;
         line.width = x;
         codepoint += line.codepointCount;
         consumed = range.end;
@@ -148,7 +153,7 @@ const std::vector<Label::Line>& Label::Layout() const {
     Cache& c = cache_;
     if (c.text != text || c.fontSize != fontSize || c.width != size.x || c.height != size.y ||
         c.lineSpacing != lineSpacing || c.bold != bold || c.wrap != wrap ||
-        c.alignment != alignment) {
+        c.alignment != alignment || c.fit != fit || c.minFontScale != minFontScale) {
         c.text = text;
         c.fontSize = fontSize;
         c.width = size.x;
@@ -157,7 +162,9 @@ const std::vector<Label::Line>& Label::Layout() const {
         c.bold = bold;
         c.wrap = wrap;
         c.alignment = alignment;
-        c.lines = BuildLines(wrap ? size.x : std::numeric_limits<float>::infinity());
+        c.fit = fit;
+        c.minFontScale = minFontScale;
+        c.lines = FitLines(size, c.scale, c.cut);
         // Place the lines in the rectangle.
         const UIRect rect = RectTransform::Ensure(Object()).LocalRect();
         float total = 0.0f;
@@ -177,6 +184,122 @@ const std::vector<Label::Line>& Label::Layout() const {
         }
     }
     return c.lines;
+}
+
+float Label::FittedScale() const {
+    Layout();
+    return cache_.scale;
+}
+
+bool Label::IsCut() const {
+    Layout();
+    return cache_.cut;
+}
+
+std::vector<Label::Line> Label::FitLines(Vec2 size, float& scale, bool& cut) const {
+    const float maxWidth = wrap ? size.x : std::numeric_limits<float>::infinity();
+    scale = 1.0f;
+    cut = false;
+    std::vector<Line> lines = BuildLines(maxWidth);
+    if (fit == TextFit::Overflow || text.empty()) return lines;
+
+    // Measured widths wobble by a fraction of a unit with the size's rounding: allow for it.
+    constexpr float kSlack = 0.5f;
+    const auto totalHeight = [](const std::vector<Line>& ls) {
+        float h = 0.0f;
+        for (const Line& l : ls)
+            h += l.height;
+        return h;
+    };
+    const auto fits = [&](const std::vector<Line>& ls) {
+        for (const Line& l : ls) {
+            if (l.width > size.x + kSlack) return false;
+        }
+        return totalHeight(ls) <= size.y + kSlack;
+    };
+    if (fits(lines)) return lines;
+
+    // The largest whole size that fits, between the floor and fontSize (binary search: the
+    // text's extent grows with the size).
+    const int largest = static_cast<int>(std::ceil(fontSize)) - 1;
+    const int smallest =
+        std::max(1, static_cast<int>(std::ceil(fontSize * std::clamp(minFontScale, 0.0f, 1.0f))));
+    int low = smallest, high = largest, best = 0;
+    std::vector<Line> bestLines;
+    while (low <= high) {
+        const int mid = (low + high) / 2;
+        std::vector<Line> trial = BuildLines(maxWidth, static_cast<float>(mid) / fontSize);
+        if (fits(trial)) {
+            best = mid;
+            bestLines = std::move(trial);
+            low = mid + 1;
+        } else {
+            high = mid - 1;
+        }
+    }
+    if (best > 0) {
+        scale = static_cast<float>(best) / fontSize;
+        return bestLines;
+    }
+
+    // Even the smallest size does not fit: keep the lines that fit the height (one at least)
+    // and cut the last one shown.
+    scale = static_cast<float>(std::min(smallest, std::max(largest, 1))) / fontSize;
+    lines = BuildLines(maxWidth, scale);
+    size_t kept = 1;
+    float height = lines.empty() ? 0.0f : lines[0].height;
+    while (kept < lines.size() && height + lines[kept].height <= size.y + kSlack)
+        height += lines[kept++].height;
+    const bool dropped = kept < lines.size();
+    lines.resize(kept);
+    if (!lines.empty() && (dropped || lines.back().width > size.x + kSlack)) {
+        CutWithEllipsis(lines.back(), size.x, scale);
+        cut = true;
+    }
+    return lines;
+}
+
+void Label::CutWithEllipsis(Line& line, float maxWidth, float scale) const {
+    static constexpr std::string_view kEllipsis = "\u2026";
+    TextRenderer& tr = TextRenderer::Of(GetWorld());
+    Piece mark;
+    if (!line.pieces.empty()) {
+        const Piece& last = line.pieces.back();
+        mark.bold = last.bold;
+        mark.hasColor = last.hasColor;
+        mark.color = last.color;
+        mark.size = last.size;
+    } else {
+        mark.bold = bold;
+        mark.size = fontSize * scale;
+    }
+    mark.text = kEllipsis;
+    mark.width = tr.Measure(kEllipsis, mark.size, mark.bold).x;
+    const auto width = [&line] {
+        float w = 0.0f;
+        for (const Piece& p : line.pieces)
+            w += p.width;
+        return w;
+    };
+    // Drop code points from the end (and the spaces left before the mark) until it fits.
+    size_t kept = line.codepointCount;
+    while (!line.pieces.empty()) {
+        Piece& last = line.pieces.back();
+        const bool trailingSpace = !last.text.empty() && last.text.back() == ' ';
+        if (!last.text.empty() && !trailingSpace && width() + mark.width <= maxWidth) break;
+        if (last.text.empty()) {
+            line.pieces.pop_back();
+            continue;
+        }
+        last.text.resize(utf8::Offset(last.text, utf8::Count(last.text) - 1));
+        last.width = tr.Measure(last.text, last.size, last.bold).x;
+        --kept;
+    }
+    mark.x = width();
+    mark.firstCodepoint = line.firstCodepoint + kept;
+    line.codepointCount = kept;
+    line.width = mark.x + mark.width;
+    line.pieces.push_back(std::move(mark));
 }
 
 Vec2 Label::PreferredSize() const {

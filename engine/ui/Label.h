@@ -4,6 +4,13 @@
 // characters) unless wrapping is off, and split at '\n'. Sizes are in UI units. A plain label
 // shows markup as typed; RichLabel (engine/ui/RichLabel.h) interprets it.
 //
+// Text that does not fit its rectangle runs past it (fit Overflow, the default), or, with fit
+// ShrinkThenEllipsis, is set smaller, in whole UI units down to minFontScale × fontSize, until
+// it fits the rectangle's width and height; what still does not fit at that size is cut and
+// ends in "…" (lines that do not fit the height are dropped, the last one shown is cut). For
+// texts the player writes (a name) or that vary (a stage's name), whatever their length:
+//   <component type="RichLabel" text="" fontSize="32" wrap="false" fit="ShrinkThenEllipsis"/>
+//
 // Default object name of a plain label: "Text (Legacy)".
 
 #include <array>
@@ -32,6 +39,11 @@ enum class TextAnchor {
     LowerRight,
 };
 
+enum class TextFit {
+    Overflow,            // laid out at fontSize whatever the rectangle
+    ShrinkThenEllipsis,  // smaller until it fits, then cut with "…" (see above)
+};
+
 class Label : public Graphic {
 public:
     static constexpr const char* kDefaultName = "Text (Legacy)";
@@ -43,6 +55,8 @@ public:
     bool bold = false;
     bool wrap = true;
     float lineSpacing = 1.0f;  // multiple of the font's line height
+    TextFit fit = TextFit::Overflow;
+    float minFontScale = 0.6f;  // ShrinkThenEllipsis: the smallest size, a fraction of fontSize
 
     const std::string& Text() const { return text; }
     void SetText(std::string value) { text = std::move(value); }
@@ -74,6 +88,10 @@ public:
     };
     // Lines for the element's current rectangle (cached until text, style or size change).
     const std::vector<Line>& Layout() const;
+    // The size the text is set at for the current rectangle, a fraction of fontSize (below 1
+    // only when ShrinkThenEllipsis shrank it), and whether it was cut.
+    float FittedScale() const;
+    bool IsCut() const;
     // Local position of the caret before code point `index` of ShownText(): x and the line's
     // top and bottom.
     struct CaretPlace {
@@ -88,19 +106,35 @@ protected:
 
 private:
     std::vector<RichTextRun> Runs() const;
-    std::vector<Line> BuildLines(float maxWidth) const;
+    // Lines at `scale` × the sizes of the text, wrapped at maxWidth.
+    std::vector<Line> BuildLines(float maxWidth, float scale = 1.0f) const;
+    // The lines for a rectangle of `size` as `fit` asks; sets scale and cut.
+    std::vector<Line> FitLines(Vec2 size, float& scale, bool& cut) const;
+    // Cuts `line` so that it and a trailing "…" are at most maxWidth wide, and adds the "…".
+    void CutWithEllipsis(Line& line, float maxWidth, float scale) const;
 
     struct Cache {
         std::string text;
-        float fontSize = -1, width = -1, height = -1, lineSpacing = -1;
+        float fontSize = -1, width = -1, height = -1, lineSpacing = -1, minFontScale = -1;
         bool bold = false, wrap = false;
         TextAnchor alignment = TextAnchor::UpperLeft;
+        TextFit fit = TextFit::Overflow;
         std::vector<Line> lines;
+        float scale = 1.0f;
+        bool cut = false;
     };
     mutable Cache cache_;
 };
 
 }  // namespace engine
+
+template <>
+struct engine::EnumNames<engine::TextFit> {
+    static constexpr std::array<std::pair<engine::TextFit, const char*>, 2> values = {{
+        {engine::TextFit::Overflow, "Overflow"},
+        {engine::TextFit::ShrinkThenEllipsis, "ShrinkThenEllipsis"},
+    }};
+};
 
 template <>
 struct engine::EnumNames<engine::TextAnchor> {

@@ -10,6 +10,8 @@ void RichLabel::Register() {
         .Field<bool>("bold", &RichLabel::bold)
         .Field<bool>("wrap", &RichLabel::wrap)
         .Field<float>("lineSpacing", &RichLabel::lineSpacing)
+        .Field<TextFit>("fit", &RichLabel::fit)
+        .Field<float>("minFontScale", &RichLabel::minFontScale)
         .Field<Color>("color", &RichLabel::color)
         .Field<bool>("raycastTarget", &RichLabel::raycastTarget);
 }

@@ -2,6 +2,8 @@
 // clip; labels as text runs; the caret of a focused field.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderService.h"
 #include "engine/ui/FadeGroup.h"
@@ -130,6 +132,75 @@ TEST_F(DrawTest, WrappedLabelsBreakAtTheWidth) {
     EXPECT_EQ(label->Layout().size(), 1u);
     label->text = "a\nb\n\nc";
     EXPECT_EQ(label->Layout().size(), 4u);
+}
+
+// Shrink to fit, then an ellipsis: the text is set smaller, in whole units down to the floor,
+// until it fits the rectangle; beyond the floor it is cut with "…". Never wider or taller than
+// the rectangle, and untouched when it fits.
+TEST_F(DrawTest, ShrinkThenEllipsisKeepsTextInsideItsRectangle) {
+    struct Case {
+        const char* text;
+        bool wrap;
+        Vec2 box;
+        bool shrinks;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"园丁小明", false, {290, 60}, false, false},
+        {"WWWWWWWWWWWW", false, {290, 60}, true, false},  // the name field's longest Latin
+        {"鑫鑫鑫鑫鑫鑫鑫鑫鑫鑫鑫鑫", false, {290, 60}, true, false},  // ... and wide name
+        {"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", false, {290, 60}, true, true},
+        {"W W W W W W W W W W W W W W W W W W W W W W W W", false, {290, 60}, true, true},
+        {"第10关 萤火沼泽", true, {180, 90}, false, false},  // two lines fit as they are
+        {"第10关 萤火沼泽", false, {180, 62}, true, false},  // one line: a little smaller
+        {"很长很长很长很长很长很长很长很长很长很长很长很长很长很长的关卡名字",
+         true,
+         {180, 62},
+         true,
+         true},
+        {"<size=48>大</size>WWWWWWWWWWWW", false, {290, 60}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        engine::RichLabel* label =
+            UIFactory::CreateRichLabel(Layer("Middle"), c.text, "Name", c.box);
+        label->fontSize = 32;
+        label->bold = true;
+        label->wrap = c.wrap;
+        label->fit = engine::TextFit::ShrinkThenEllipsis;
+        const auto& lines = label->Layout();
+        ASSERT_FALSE(lines.empty());
+        float height = 0;
+        for (const auto& line : lines) {
+            EXPECT_LE(line.width, c.box.x + 0.5f);
+            height += line.height;
+        }
+        EXPECT_LE(height, c.box.y + 0.5f);
+        EXPECT_EQ(label->FittedScale() < 1.0f, c.shrinks) << label->FittedScale();
+        EXPECT_GE(label->FittedScale(), label->minFontScale - 1e-4f);
+        EXPECT_EQ(label->IsCut(), c.cut);
+        EXPECT_EQ(lines.back().pieces.back().text == "\u2026", c.cut);
+        // The size is the largest whole one that fits: one unit more does not.
+        if (c.shrinks && !c.cut) {
+            const float size = label->fontSize * label->FittedScale();
+            EXPECT_FLOAT_EQ(size, std::round(size));
+            for (const auto& piece : lines.front().pieces)
+                EXPECT_LT(piece.size, label->fontSize * 1.5f + 0.01f);
+        }
+        // The same text with room to spare is set at its own size again.
+        engine::RectTransform::Of(label->Object())->SetSizeDelta({4000, 400});
+        EXPECT_FLOAT_EQ(label->FittedScale(), 1.0f);
+        EXPECT_FALSE(label->IsCut());
+        World().DestroyImmediate(&label->Object());
+    }
+    // Overflow (the default) leaves the text as it is.
+    engine::Label* plain =
+        UIFactory::CreateLabel(Layer("Middle"), "WWWWWWWWWWWW", "Plain", {290, 60});
+    plain->fontSize = 32;
+    plain->bold = true;
+    plain->wrap = false;
+    EXPECT_GT(plain->Layout().front().width, 290.0f);
+    EXPECT_FLOAT_EQ(plain->FittedScale(), 1.0f);
 }
 
 TEST_F(DrawTest, AFocusedFieldDrawsItsCaretOverItsText) {
