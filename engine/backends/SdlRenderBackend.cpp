@@ -304,7 +304,7 @@ const SdlRenderBackend::Cached* SdlRenderBackend::TextTexture(const DrawCommand&
 
 void SdlRenderBackend::DrawText(const DrawCommand& c, const TargetView& view, TextRenderer& text) {
     const float axis = std::max(std::hypot(c.xAxis.x, c.xAxis.y), std::hypot(c.yAxis.x, c.yAxis.y));
-    const int pixelSize = static_cast<int>(std::lround(c.size * view.scale * axis));
+    const int pixelSize = static_cast<int>(std::lround(c.size * c.rasterScale * view.scale * axis));
     if (pixelSize < 1) return;
     const Cached* t = TextTexture(c, pixelSize, text);
     if (!t || !t->texture) return;

@@ -24,6 +24,7 @@ DrawCommand& DrawList::Next(DrawCommand::Kind kind) {
     c.clip = -1;
     c.color = Color::White();
     c.sprite = Sprite();
+    c.rasterScale = 1.0f;
     return c;
 }
 
@@ -73,8 +74,9 @@ void DrawList::AddImage(const ImageDraw& image) {
     c.sprite = image.sprite;
     c.color = image.tint;
     c.clip = ClipIndex(image.clip);
-    c.rasterSize = {image.dest.w * std::abs(src.w > 0 && iw > 0 ? iw / src.w : 1.0f),
-                    image.dest.h * std::abs(src.h > 0 && ih > 0 ? ih / src.h : 1.0f)};
+    c.rasterSize = {
+        image.dest.w * image.rasterScale * std::abs(src.w > 0 && iw > 0 ? iw / src.w : 1.0f),
+        image.dest.h * image.rasterScale * std::abs(src.h > 0 && ih > 0 ? ih / src.h : 1.0f)};
     const DesignRect& d = image.dest;
     const Vec2 pivot{d.x + d.w * image.pivot.x, d.y + d.h * image.pivot.y};
     // Counter-clockwise on screen is clockwise in y-down coordinates.
@@ -113,6 +115,7 @@ void DrawList::AddText(const TextDraw& text) {
     c.clip = ClipIndex(text.clip);
     c.text.assign(text.text);
     c.size = text.size;
+    c.rasterScale = text.rasterScale;
     c.bold = text.bold;
     c.align = text.align;
     c.valign = text.valign;

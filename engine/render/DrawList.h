@@ -48,6 +48,9 @@ struct ImageDraw {
     FillOrigin fillOrigin = FillOrigin::Top;
     float rotation = 0.0f;   // degrees, counter-clockwise on screen, about `pivot`
     Vec2 pivot{0.5f, 0.5f};  // within dest, (0, 0) top-left
+    // Vector art is rasterised for dest × rasterScale and stretched to dest: a size that changes
+    // for a moment (a button's press feedback) reuses the raster of its size at rest.
+    float rasterScale = 1.0f;
 };
 
 struct TextDraw {
@@ -59,6 +62,7 @@ struct TextDraw {
     TextVAlign valign = TextVAlign::Top;  // Top: the first line's top is at position.y
     bool bold = false;
     std::optional<DesignRect> clip{};
+    float rasterScale = 1.0f;  // rasterised at size × rasterScale and stretched (see ImageDraw)
 };
 
 // A command as back ends read it.
@@ -75,9 +79,10 @@ struct DrawCommand {
     Vec2 uv[4];
     Vec2 rasterSize;
     // Text: laid out in text space (x right, y down, design pixels at `size`), then mapped by
-    // origin + x·xAxis + y·yAxis.
+    // origin + x·xAxis + y·yAxis; rasterised for size × rasterScale.
     std::string text;
     float size = 0.0f;
+    float rasterScale = 1.0f;
     bool bold = false;
     TextAlign align = TextAlign::Left;
     TextVAlign valign = TextVAlign::Top;

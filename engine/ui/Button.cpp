@@ -7,10 +7,16 @@ namespace engine {
 void Button::Register() {
     auto r = RegisterComponent<Button>("Button");
     RegisterSelectableFields<Button>(r);
+    r.Field("isDefault", &Button::isDefault);
 }
 
 void Button::OnClick(const UIPointerEvent&) {
     onClick.Invoke();
+}
+
+bool Button::OnSubmit() {
+    onClick.Invoke();
+    return true;
 }
 
 }  // namespace engine

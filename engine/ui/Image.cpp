@@ -54,6 +54,7 @@ void Image::Draw(const UIDrawContext& context) const {
     d.tint = c;
     d.clip = context.clip;
     d.rotation = p.rotation;
+    d.rasterScale = context.rasterScale;
     context.list.AddImage(d);
 }
 

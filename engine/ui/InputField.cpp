@@ -94,6 +94,14 @@ void InputField::DeactivateInputField() {
     }
 }
 
+void InputField::SubmitEdit() {
+    if (!edit_.editing) return;
+    const Ref<InputField> self(this);  // onValueChanged listeners may remove the field
+    const std::string& typed = Input::Of(GetWorld()).InputString();
+    if (!typed.empty()) Insert(typed);
+    if (self) DeactivateInputField();
+}
+
 void InputField::Selected() {
     if (readOnly || edit_.editing) return;
     edit_.editing = true;
@@ -101,6 +109,7 @@ void InputField::Selected() {
     edit_.composition.clear();
     edit_.repeatKey = KeyCode::None;
     edit_.blinkStart = GetWorld().Time().realTime;
+    edit_.startFrame = GetWorld().Time().frameCount;
     TextInputService::Of(GetWorld()).Start(DesignArea(RectTransform::Ensure(Object())));
     RefreshDisplay();
 }
@@ -182,7 +191,13 @@ void InputField::Update() {
     edit_.composition = utf8::WithoutControls(input.CompositionString());
 
     if (edit_.composition.empty()) {
-        if (input.GetKeyDown(KeyCode::Return) || input.GetKeyDown(KeyCode::Escape)) {
+        // Alt+Return is the window's fullscreen switch, not the end of an edit.
+        const bool alt = input.GetKey(KeyCode::LeftAlt) || input.GetKey(KeyCode::RightAlt);
+        // A key of the frame the edit began in was someone else's (a dialog's Return that
+        // refused an empty name and gave the field the focus back).
+        const bool fresh = GetWorld().Time().frameCount == edit_.startFrame;
+        if (!fresh &&
+            ((input.GetKeyDown(KeyCode::Return) && !alt) || input.GetKeyDown(KeyCode::Escape))) {
             DeactivateInputField();
             return;
         }
@@ -273,6 +288,7 @@ void InputField::OnPress(const UIPointerEvent& event) {
 }
 
 void InputField::DrawOverChildren(const UIDrawContext& context) const {
+    Selectable::DrawOverChildren(context);
     const Label* label = textComponent.Get();
     if (!edit_.editing || label == nullptr || !label->IsActiveAndEnabled()) return;
     const RectTransform* textRect = RectTransform::Of(label->Object());

@@ -9,7 +9,8 @@
 //     caret keys belong to the input method;
 //   - Backspace and Delete remove the code point before / after the caret, Left, Right, Home and
 //     End move it (held keys repeat after 0.5 s, every 0.05 s of real time);
-//   - Enter or Escape ends the edit: the field loses the focus.
+//   - Enter or Escape ends the edit: the field loses the focus (Enter, when a default button is
+//     on screen, also clicks it: engine/ui/UIInputDispatcher.h).
 // The edit also ends when the focus goes elsewhere (a press outside the field) or the field is
 // disabled or deactivated. onValueChanged(text) runs on every change of the text;
 // onEndEdit(text) once per edit, when it ends. A press on the focused field moves the caret
@@ -22,12 +23,12 @@
 // Parts made by UIFactory::CreateInputField: the field's own Image (target graphic), a child
 // "Placeholder" (Label) and a child "Text" (Label, or RichLabel for the rich field).
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Ref.h"
 #include "engine/input/KeyCode.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/UIDrawHook.h"
 #include "engine/ui/UIEvent.h"
 
 namespace engine {
@@ -35,9 +36,16 @@ namespace engine {
 class Graphic;
 class Label;
 
-class InputField : public Selectable, public UIDrawHook {
+class InputField : public Selectable {
 public:
     static void Register();
+    // A wide field grows less on hover than a button (and darkens a little instead), and does
+    // not give under a press (the press gives it the focus ring instead).
+    InputField() {
+        highlightedScale = 1.03f;
+        highlightedColor = {0.93f, 0.93f, 0.93f, 1.0f};
+        pressedScale = 1.0f;
+    }
 
     int characterLimit = 0;
     Ref<Label> textComponent;
@@ -56,6 +64,9 @@ public:
     bool IsFocused() const { return edit_.editing; }
     void ActivateInputField() { Select(); }
     void DeactivateInputField();
+    // Takes the text typed this frame, then ends the edit (the dispatcher, before Return clicks
+    // the default button: the button sees all of the text).
+    void SubmitEdit();
     // Caret position in code points of Text(), 0..Count.
     size_t CaretPosition() const { return edit_.caret; }
     void SetCaretPosition(size_t position);
@@ -72,6 +83,7 @@ protected:
     void Selected() override;
     void Deselected() override;
     void OnPress(const UIPointerEvent& event) override;
+    bool TakesTyping() const override { return !readOnly; }
 
 private:
     std::string Limited(std::string text) const;
@@ -90,6 +102,7 @@ private:
         KeyCode repeatKey = KeyCode::None;
         double nextRepeat = 0.0;
         double blinkStart = 0.0;
+        uint64_t startFrame = 0;  // Return or Escape of this frame began the edit, not end it
         EditState() = default;
         EditState(const EditState&) {}
         EditState& operator=(const EditState&) { return *this; }

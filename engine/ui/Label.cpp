@@ -357,6 +357,7 @@ void Label::Draw(const UIDrawContext& context) const {
             t.align = TextAlign::Left;
             t.valign = TextVAlign::Top;
             t.clip = context.clip;
+            t.rasterScale = context.rasterScale;
             context.list.AddText(t);
         }
     }

@@ -109,6 +109,33 @@ void ScrollView::SetContentPosition(Vec2 anchored) {
     c->SetAnchoredPosition(anchored);
 }
 
+void ScrollView::ScrollIntoView(const RectTransform& target, float margin) {
+    const RectTransform* view = View();
+    RectTransform* c = content.Get();
+    if (view == nullptr || c == nullptr) return;
+    const UIRect r = target.LocalRect();
+    Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+    for (const Vec2 corner :
+         {r.Min(), r.Max(), Vec2{r.x, r.y + r.height}, Vec2{r.x + r.width, r.y}}) {
+        const Vec2 p = view->WindowToLocal(target.LocalToWindow(corner));
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    // Window pixels in, UI units out: the margin is in the viewport's units already.
+    const UIRect v = view->LocalRect();
+    const auto shift = [margin](float low, float high, float viewLow, float viewHigh) {
+        if (high - low > viewHigh - viewLow - 2 * margin) return viewHigh - margin - high;
+        if (high > viewHigh - margin) return viewHigh - margin - high;
+        if (low < viewLow + margin) return viewLow + margin - low;
+        return 0.0f;
+    };
+    const Vec2 move{horizontal ? shift(lo.x, hi.x, v.x, v.x + v.width) : 0.0f,
+                    vertical ? shift(lo.y, hi.y, v.y, v.y + v.height) : 0.0f};
+    if (move.x == 0.0f && move.y == 0.0f) return;
+    StopMovement();
+    SetContentPosition(c->AnchoredPosition() + move);
+}
+
 Vec2 ScrollView::PointerInView(Vec2 windowPixels) const {
     const RectTransform* view = View();
     return view ? view->WindowToLocal(windowPixels) : windowPixels;

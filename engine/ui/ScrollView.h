@@ -50,6 +50,10 @@ public:
     void SetNormalizedPosition(Vec2 position);
     Vec2 Velocity() const { return motion_.velocity; }
     void StopMovement() { motion_.velocity = {}; }
+    // Moves the content the least that shows all of `target` (an element inside it) in the
+    // viewport, `margin` UI units clear of its edges, along the enabled axes (the keyboard
+    // focus moving to an entry scrolled out of view).
+    void ScrollIntoView(const RectTransform& target, float margin = 0.0f);
     bool IsDragging() const { return motion_.dragging; }
 
     uint32_t HandledPointerEvents() const override;

@@ -40,6 +40,11 @@ void Toggle::LateUpdate() {
     ShowGraphic();
 }
 
+bool Toggle::OnSubmit() {
+    SetIsOn(!isOn);
+    return true;
+}
+
 void Toggle::OnClick(const UIPointerEvent&) {
     SetIsOn(!isOn);
 }

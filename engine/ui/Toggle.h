@@ -30,6 +30,7 @@ public:
 
 protected:
     void OnClick(const UIPointerEvent& event) override;
+    bool OnSubmit() override;
 
 private:
     void ShowGraphic() const;

@@ -21,6 +21,10 @@ struct UIDrawContext {
     float groupAlpha = 1;  // product of the fade groups' alphas above and on the element
     std::optional<DesignRect> clip;
     double realTime = 0;  // for blinking carets
+    // What art and text are rasterised for, as a share of their drawn size: the inverse of the
+    // controls' feedback scales above (engine/ui/Selectable.h), which stretch the rasters of the
+    // size at rest rather than making new ones on every step of the ease.
+    float rasterScale = 1.0f;
 
     // Where a rectangle of the element's local space lands in design pixels: the unrotated
     // rectangle (scaled, centred where the transformed centre lands) and the rotation about its

@@ -1,6 +1,7 @@
 #include "engine/ui/UIInputDispatcher.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -8,8 +9,12 @@
 #include "engine/input/PointerListener.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ScreenView.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ComponentScan.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIPointerHandler.h"
 #include "engine/ui/UISystem.h"
@@ -128,13 +133,19 @@ void UIInputDispatcher::Deliver(GameObject& target, UIPointerEvent event) {
     }
 }
 
-void UIInputDispatcher::SetSelected(Selectable* control) {
+void UIInputDispatcher::SetSelected(Selectable* control, bool fromKeyboard) {
     Selectable* old = state_.selected.Get();
-    if (old == control) return;
+    if (old == control) {
+        // Reached again by the keyboard (or pressed): only how the focus shows may change.
+        if (control != nullptr && control->FocusedByKeyboard() != fromKeyboard)
+            World::Guarded("UI select",
+                           [control, fromKeyboard] { control->OnSelect(fromKeyboard); });
+        return;
+    }
     state_.selected = control;  // first, so handlers that look see the new focus
     if (old != nullptr) World::Guarded("UI deselect", [old] { old->OnDeselect(); });
     if (control != nullptr && state_.selected.Get() == control) {
-        World::Guarded("UI select", [control] { control->OnSelect(); });
+        World::Guarded("UI select", [control, fromKeyboard] { control->OnSelect(fromKeyboard); });
     }
 }
 
@@ -265,6 +276,139 @@ void UIInputDispatcher::DragStep(const UIPointerEvent& base) {
     }
 }
 
+namespace {
+
+void CollectControls(GameObject& o, std::vector<Selectable*>& out) {
+    ui_detail::ForEach<Selectable>(o, [&](Selectable& s) {
+        if (s.IsActiveAndEnabled() && s.IsInteractable()) out.push_back(&s);
+    });
+    for (GameObject* child : o.Children()) {
+        if (child->ActiveSelf()) CollectControls(*child, out);
+    }
+}
+
+bool IsInside(const GameObject* o, const GameObject& ancestor) {
+    for (; o != nullptr; o = o->Parent()) {
+        if (o == &ancestor) return true;
+    }
+    return false;
+}
+
+Vec2 WindowCentre(const Selectable& s) {
+    const RectTransform* rt = RectTransform::Of(s.Object());
+    return rt ? rt->LocalToWindow(rt->LocalRect().Center()) : Vec2{};
+}
+
+// The control nearest to `from` in direction `dir` (window pixels, y down): ahead of it, the
+// distance along the direction plus twice the distance across it (so a control straight ahead
+// beats a closer one far to the side).
+Selectable* Nearest(const std::vector<Selectable*>& controls, const Selectable& from, Vec2 dir) {
+    const Vec2 origin = WindowCentre(from);
+    Selectable* best = nullptr;
+    float bestScore = 1e30f;
+    for (Selectable* s : controls) {
+        if (s == &from) continue;
+        const Vec2 d = WindowCentre(*s) - origin;
+        const float along = d.x * dir.x + d.y * dir.y;
+        if (along <= 1.0f) continue;
+        const float across = std::abs(d.x * dir.y - d.y * dir.x);
+        const float score = along + 2.0f * across;
+        if (score < bestScore) {
+            bestScore = score;
+            best = s;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+std::vector<Selectable*> UIInputDispatcher::KeyboardControls(UISystem& ui) const {
+    std::vector<Selectable*> all;
+    for (Canvas* canvas : ui.Canvases()) {
+        if (canvas->Object().ActiveInHierarchy()) CollectControls(canvas->Object(), all);
+    }
+    std::vector<Selectable*> reachable;
+    for (Selectable* s : all) {
+        const GameObject* front = ui.RaycastThroughMasks(WindowCentre(*s)).object;
+        if (IsInside(front, s->Object())) reachable.push_back(s);
+    }
+    return reachable;
+}
+
+void UIInputDispatcher::FocusByKeyboard(Selectable* control) {
+    if (control == nullptr) return;
+    const Ref<Selectable> target(control);
+    SetSelected(control, true);
+    if (!target) return;
+    // An entry of a scroll list comes into view.
+    for (GameObject* o = control->Object().Parent(); o != nullptr; o = o->Parent()) {
+        if (auto* view = o->GetComponent<ScrollView>()) {
+            if (const RectTransform* rt = RectTransform::Of(control->Object()))
+                view->ScrollIntoView(*rt, control->focusRingMargin + 8.0f);
+            break;
+        }
+    }
+}
+
+void UIInputDispatcher::KeyboardStep(UISystem& ui) {
+    const Input& input = Input::Of(GetWorld());
+    if (!input.CompositionString().empty()) return;  // the input method's keys
+    if (input.GetKey(KeyCode::LeftAlt) || input.GetKey(KeyCode::RightAlt)) return;
+    const bool tab = input.GetKeyDown(KeyCode::Tab);
+    const bool submit = input.GetKeyDown(KeyCode::Return);
+    const bool space = input.GetKeyDown(KeyCode::Space);
+    Vec2 dir{};
+    if (input.GetKeyDown(KeyCode::UpArrow)) dir = {0, -1};
+    if (input.GetKeyDown(KeyCode::DownArrow)) dir = {0, 1};
+    if (input.GetKeyDown(KeyCode::LeftArrow)) dir = {-1, 0};
+    if (input.GetKeyDown(KeyCode::RightArrow)) dir = {1, 0};
+    if (!tab && !submit && !space && dir.x == 0.0f && dir.y == 0.0f) return;
+
+    Selectable* focused = state_.selected.Get();
+    const bool typing = focused != nullptr && focused->HasKeyboardFocus() &&
+                        dynamic_cast<InputField*>(focused) != nullptr;
+    if (typing && dir.y == 0.0f && !tab && !submit) return;  // Left, Right, Space: the text's
+
+    const std::vector<Selectable*> controls = KeyboardControls(ui);
+    const auto at = std::find(controls.begin(), controls.end(), focused);
+    if (tab) {
+        if (controls.empty()) return;
+        const bool back = input.GetKey(KeyCode::LeftShift) || input.GetKey(KeyCode::RightShift);
+        const size_t n = controls.size();
+        size_t next = back ? n - 1 : 0;
+        if (at != controls.end()) {
+            const size_t i = static_cast<size_t>(at - controls.begin());
+            next = back ? (i + n - 1) % n : (i + 1) % n;
+        }
+        FocusByKeyboard(controls[next]);
+        return;
+    }
+    if (dir.x != 0.0f || dir.y != 0.0f) {
+        if (at == controls.end()) {
+            if (!controls.empty()) FocusByKeyboard(controls.front());
+        } else if (Selectable* next = Nearest(controls, *focused, dir)) {
+            FocusByKeyboard(next);
+        }
+        return;
+    }
+    // Return or Space: the focused control acts; else Return clicks the default button.
+    if (focused != nullptr && at != controls.end() && !typing && focused->HasKeyboardFocus() &&
+        focused->Submit()) {
+        return;
+    }
+    if (!submit) return;
+    Button* fallback = nullptr;
+    for (Selectable* s : controls) {
+        if (auto* b = dynamic_cast<Button*>(s); b != nullptr && b->isDefault) fallback = b;
+    }
+    if (fallback == nullptr) return;  // a text field ends its own edit on Return
+    const Ref<Button> button(fallback);
+    if (auto* field = dynamic_cast<InputField*>(focused); field != nullptr && typing)
+        field->SubmitEdit();  // its end of edit comes before the click
+    if (Button* b = button.Get()) b->Submit();
+}
+
 UIPointerEvent UIInputDispatcher::At(Vec2 position, GameObject* hit, Vec2 scroll) {
     UIPointerEvent e;
     e.position = position;
@@ -319,6 +463,7 @@ void UIInputDispatcher::Process(UISystem& ui) {
             Deliver(*target, e);
         }
     }
+    KeyboardStep(ui);
 }
 
 }  // namespace engine

@@ -31,6 +31,22 @@
 // An element destroyed or deactivated while pressed, dragged, hovered or focused is forgotten
 // at once: it gets no Release, Click or Exit later. A disabled control takes the pointer (it is
 // the target) and does nothing with it.
+//
+// The keyboard, after the pointer, in the same input phase:
+//   Tab, Shift+Tab  the focus moves to the next / previous control, in hierarchy order (canvases
+//                   by sortOrder), round at the ends; with no focus, to the first / last
+//   arrow keys      ... to the nearest control in that direction (Left and Right stay with a
+//                   text field being edited); with no focus, to the first
+//   Return, Space   the keyboard-focused control acts (Selectable::Submit: a button clicks, a
+//                   toggle flips); Space not in a text field. Return with no such control
+//                   clicks the default button on screen (Button::isDefault, the top-most); a
+//                   text field being edited ends its edit first, so the button sees its text
+// The controls taking part are enabled, interactable and not covered: the top-most element at
+// their centre (masks disregarded) is the control or inside it, so a panel's veil keeps the
+// controls behind it out. A control inside a scroll view is scrolled into view when focused.
+// While an input method composes text, and with Alt held (Alt+Return is fullscreen), keys are
+// left alone. A focus given by the keyboard shows the focus ring (engine/ui/Selectable.h); a
+// press of the pointer moves the focus without it.
 
 #include <vector>
 
@@ -56,8 +72,11 @@ public:
     GameObject* DragObject() const { return state_.dragging ? state_.drag.Get() : nullptr; }
     GameObject* HoveredObject() const;  // the hit of the last frame
     Selectable* SelectedControl() const;
-    // Moves the focus (nullptr clears it); the old control is deselected first.
-    void SetSelected(Selectable* control);
+    // Moves the focus (nullptr clears it); the old control is deselected first. fromKeyboard:
+    // the focus is shown with the focus ring.
+    void SetSelected(Selectable* control, bool fromKeyboard = false);
+    // The controls the keyboard can reach now, in Tab order.
+    std::vector<Selectable*> KeyboardControls(UISystem& ui) const;
     // Drops every state that names `object` (it was deactivated or destroyed).
     void Forget(const GameObject& object);
 
@@ -76,6 +95,8 @@ private:
     void Release(GameObject* hit, UIPointerEvent event);
     void MoveFocusTo(GameObject* hit);
     void DragStep(const UIPointerEvent& base);
+    void KeyboardStep(UISystem& ui);
+    void FocusByKeyboard(Selectable* control);
     // An event at `position`, with the movement since the last one.
     UIPointerEvent At(Vec2 position, GameObject* hit, Vec2 scroll);
 

@@ -26,6 +26,7 @@
 #include "engine/ui/RichInputField.h"
 #include "engine/ui/RichLabel.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UIDrawContext.h"
@@ -59,18 +60,20 @@ bool Invertible(const Affine2& m) {
 }
 
 // The top-most hit in `o`'s subtree: children last to first (later ones are on top), then `o`.
-GameObject* HitTree(GameObject& o, const Affine2& toCanvas, Vec2 point, Graphic*& graphic) {
+GameObject* HitTree(GameObject& o, const Affine2& toCanvas, Vec2 point, Graphic*& graphic,
+                    bool throughMasks = false) {
     if (LetsPointerThrough(o) || !Invertible(toCanvas)) return nullptr;
     const Vec3 p3 = toCanvas.Inverse().Apply({point.x, point.y, 0});
     const Vec2 local{p3.x, p3.y};
     const RectTransform* rt = RectTransform::Of(o);
-    const bool masked = ui_detail::Has<RectMask>(o);
+    const bool masked = !throughMasks && ui_detail::Has<RectMask>(o);
     if (!masked || (rt != nullptr && rt->LocalRect().Contains(local))) {
         const auto& children = o.Children();
         for (size_t i = children.size(); i-- > 0;) {
             GameObject& child = *children[i];
             if (!child.ActiveSelf()) continue;
-            if (GameObject* hit = HitTree(child, toCanvas * LocalMatrix(child), point, graphic))
+            if (GameObject* hit =
+                    HitTree(child, toCanvas * LocalMatrix(child), point, graphic, throughMasks))
                 return hit;
         }
     }
@@ -100,6 +103,15 @@ DesignRect DesignBounds(const Canvas& canvas, const Affine2& toCanvas, const UIR
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+// The press and hover feedback of the controls on `o`: drawn, never hit-tested.
+float FeedbackScale(const GameObject& o) {
+    float s = 1.0f;
+    ui_detail::ForEach<Selectable>(o, [&](const Selectable& c) {
+        if (c.Enabled()) s *= c.DrawScale();
+    });
+    return s;
+}
+
 struct DrawWalk {
     DrawList& list;
     const Canvas& canvas;
@@ -107,10 +119,10 @@ struct DrawWalk {
     double realTime;
 
     void Tree(GameObject& o, const Affine2& toCanvas, float groupAlpha,
-              std::optional<DesignRect> clip) {
+              std::optional<DesignRect> clip, float rasterScale) {
         groupAlpha *= OwnGroupAlpha(o);
         if (groupAlpha <= 0.0f) return;  // nothing below can show
-        UIDrawContext ctx{list, canvas, text, toCanvas, groupAlpha, clip, realTime};
+        UIDrawContext ctx{list, canvas, text, toCanvas, groupAlpha, clip, realTime, rasterScale};
         ui_detail::ForEach<Graphic>(o, [&](const Graphic& g) {
             if (g.IsActiveAndEnabled()) World::Guarded("UI draw", [&] { g.Draw(ctx); });
         });
@@ -123,8 +135,13 @@ struct DrawWalk {
         }
         if (!(childClip && childClip->Empty())) {
             for (GameObject* child : o.Children()) {
-                if (child->ActiveSelf())
-                    Tree(*child, toCanvas * LocalMatrix(*child), groupAlpha, childClip);
+                if (!child->ActiveSelf()) continue;
+                float feedback = FeedbackScale(*child);
+                if (!(feedback > 0.0f)) feedback = 1.0f;
+                Affine2 m = toCanvas * LocalMatrix(*child);
+                if (feedback != 1.0f)
+                    m = m * Affine2::FromTRS({}, 0.0f, {feedback, feedback, 1.0f});
+                Tree(*child, m, groupAlpha, childClip, rasterScale / feedback);
             }
         }
         for (const auto& c : o.Components()) {
@@ -269,6 +286,21 @@ UISystem::Hit UISystem::Raycast(Vec2 windowPixels) {
     return result;
 }
 
+UISystem::Hit UISystem::RaycastThroughMasks(Vec2 windowPixels) {
+    Hit result;
+    const std::vector<Canvas*>& canvases = Canvases();
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        Canvas& canvas = **it;
+        const Vec2 point = canvas.WindowToCanvas(windowPixels);
+        if (GameObject* o = HitTree(canvas.Object(), Affine2{}, point, result.graphic, true)) {
+            result.object = o;
+            result.canvas = &canvas;
+            return result;
+        }
+    }
+    return result;
+}
+
 bool UISystem::ClaimsPointer(Vec2 windowPixels) {
     if (Dispatcher() == nullptr) return false;
     if (claimFrame_ == world_.Time().frameCount) {
@@ -300,7 +332,7 @@ void UISystem::Draw(DrawList& list) {
     TextRenderer& text = TextRenderer::Of(world_);
     for (Canvas* canvas : Canvases()) {
         DrawWalk walk{list, *canvas, text, world_.Time().realTime};
-        walk.Tree(canvas->Object(), Affine2{}, 1.0f, std::nullopt);
+        walk.Tree(canvas->Object(), Affine2{}, 1.0f, std::nullopt, 1.0f);
     }
 }
 

@@ -55,6 +55,9 @@ public:
     };
     // The top-most raycast-target graphic under a window point, across all canvases.
     Hit Raycast(Vec2 windowPixels);
+    // The same as if no mask clipped anything and the view had no edge: what lies in front of an
+    // element scrolled out of sight (keyboard navigation asks whether a panel covers it).
+    Hit RaycastThroughMasks(Vec2 windowPixels);
     // True when an enabled dispatcher exists and the point is over a UI element. Within a frame,
     // the answer for the position of one of the frame's pointer events is the one taken before
     // any UI handler ran, so a tap that closes a panel does not fall through to the world in the

@@ -18,6 +18,9 @@ void RenamePanel::ShowMe() {
         // A fresh notification: whatever the template had on it is dropped.
         input->onEndEdit = engine::UIEvent<const std::string&>{};
         input->onEndEdit.AddListener([this](const std::string& text) { inputName = text; });
+        // The player can type at once; Return confirms through "btnOK", the template's default
+        // button, as a click on it does.
+        input->ActivateInputField();
     }
 }
 
@@ -26,6 +29,7 @@ void RenamePanel::ClickBtn(const std::string& btnName) {
     if (btnName != "btnOK") return;
     if (!inputName || inputName->empty()) {
         TipsUtils::ShowTips("请输入名字！");
+        if (auto* input = GetControl<engine::RichInputField>("Input")) input->ActivateInputField();
         return;
     }
     const std::string name = *inputName;  // the panel goes away below

@@ -3,6 +3,8 @@
 // typed prompts "请输入名字！" and stays open; otherwise it stores the name as typed (not trimmed:
 // a name of spaces is a name), closes for good, raises E_PLAYER_RENAME with the name (text) and
 // prompts "创建成功！". The name is the text of the field "Input" when its last edit ended.
+// The field has the focus when the panel shows (and again after the empty-name prompt), and
+// Return confirms as "btnOK" does (the template makes it the default button).
 
 #include <optional>
 #include <string>

@@ -171,6 +171,30 @@ TEST_F(ScrollViewTest, DraggingMovesTheContentWithinItsBoundsAndTapsNothing) {
     EXPECT_EQ(clicked, std::vector<int>{9});
 }
 
+// The keyboard reaches entries scrolled out of sight, and each one it lands on comes into view.
+TEST_F(ScrollViewTest, AnEntryTheKeyboardFocusesComesIntoView) {
+    const RectTransform& viewport = *view->viewport.Get();
+    const auto visible = [&](int i) {
+        const GameObject& entry = *content->Object().FindChild("Stage" + std::to_string(i));
+        const Vec2 top = viewport.WindowToLocal(PointOf(entry, {0.5f, 1}));
+        const Vec2 bottom = viewport.WindowToLocal(PointOf(entry, {0.5f, 0}));
+        const engine::UIRect v = viewport.LocalRect();
+        return bottom.y >= v.y - 0.5f && top.y <= v.y + v.height + 0.5f;
+    };
+    ASSERT_FALSE(visible(9));
+    for (int i = 0; i < 10; ++i) {
+        Input().FeedKey(engine::KeyCode::DownArrow, true);
+        Input().FeedKey(engine::KeyCode::DownArrow, false);
+        h.Step();
+        EXPECT_TRUE(visible(i)) << i;
+    }
+    EXPECT_EQ(dispatcher->SelectedControl()->Object().Name(), "Stage9");
+    Input().FeedKey(engine::KeyCode::Return, true);
+    Input().FeedKey(engine::KeyCode::Return, false);
+    h.Step();
+    EXPECT_EQ(clicked, std::vector<int>{9});
+}
+
 TEST_F(ScrollViewTest, TheWheelScrollsAndStopsAtTheEnds) {
     std::vector<Vec2> positions;
     view->onValueChanged.AddListener([&](Vec2 p) { positions.push_back(p); });

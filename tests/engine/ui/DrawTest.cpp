@@ -215,7 +215,10 @@ TEST_F(DrawTest, AFocusedFieldDrawsItsCaretOverItsText) {
     const DrawCommand& last = list[list.Size() - 1];
     EXPECT_EQ(last.kind, DrawCommand::Kind::Quad);
     EXPECT_EQ(last.color, field->caretColor);
-    const DrawCommand& text = list[list.Size() - 2];
+    // The field takes the typing: its focus ring lies over the text, under the caret.
+    const DrawCommand& ring = list[list.Size() - 2];
+    EXPECT_EQ(ring.sprite.Name(), "focus-ring.svg");
+    const DrawCommand& text = list[list.Size() - 3];
     ASSERT_EQ(text.kind, DrawCommand::Kind::Text);
     EXPECT_EQ(text.text, "ab");
     EXPECT_GT(last.corners[0].x, text.origin.x) << "the caret stands after the text";
@@ -228,7 +231,7 @@ TEST_F(DrawTest, AFocusedFieldDrawsItsCaretOverItsText) {
         if (list[i].kind == DrawCommand::Kind::Text) quadsAfterText = 0;
         if (list[i].kind == DrawCommand::Kind::Quad) ++quadsAfterText;
     }
-    EXPECT_EQ(quadsAfterText, 2u) << "the composition is underlined";
+    EXPECT_EQ(quadsAfterText, 3u) << "the composition is underlined (ring, underline, caret)";
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 
 #include "engine/app/Device.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/RichInputField.h"
 #include "engine/ui/RichLabel.h"
 #include "game/battle/SunManager.h"
@@ -127,6 +129,40 @@ TEST_F(PanelsTest, OkWithoutANameIsRefusedAndThePanelStays) {
     EXPECT_EQ(game::PlayerUtils::GetPlayerName(), "");
     EXPECT_EQ(Get<game::RenamePanel>(), rename);
     EXPECT_EQ(PromptTexts(), (std::vector<std::string>{"请输入名字！", "请输入名字！"}));
+}
+
+// The naming panel as a player at a keyboard meets it: the field takes typing at once, Return
+// with nothing typed is refused as OK is (and the field has the focus again), Return after a
+// name confirms it as OK does.
+TEST_F(PanelsTest, ReturnConfirmsTheNameAsOkDoes) {
+    Launch();
+    auto* rename = Get<game::RenamePanel>();
+    ASSERT_NE(rename, nullptr);
+    auto* field = rename->GetControl<engine::RichInputField>("Input");
+    ASSERT_TRUE(field->IsFocused());
+    auto key = [&](engine::KeyCode k) {
+        engine::Input::Of(World()).FeedKey(k, true);
+        engine::Input::Of(World()).FeedKey(k, false);
+        h.Step();
+    };
+    key(engine::KeyCode::Return);
+    h.Step();
+    EXPECT_EQ(PromptTexts(), std::vector<std::string>{"请输入名字！"});
+    EXPECT_EQ(Get<game::RenamePanel>(), rename);
+    EXPECT_TRUE(field->IsFocused());
+
+    engine::Input::Of(World()).FeedText("WWWWWWWWWWWW");
+    h.Step();
+    key(engine::KeyCode::Return);
+    h.Step(3);
+    EXPECT_EQ(game::PlayerUtils::GetPlayerName(), "WWWWWWWWWWWW");
+    EXPECT_EQ(Get<game::RenamePanel>(), nullptr);
+    EXPECT_EQ(PromptTexts(), (std::vector<std::string>{"请输入名字！", "创建成功！"}));
+    // The longest name fits the title's name board.
+    auto* name = Get<game::BeginPanel>()->GetControl<engine::RichLabel>("PlayerName");
+    EXPECT_EQ(name->Text(), "WWWWWWWWWWWW");
+    EXPECT_FALSE(name->IsCut());
+    EXPECT_LE(name->Layout().front().width, engine::RectTransform::Of(name->Object())->Size().x);
 }
 
 TEST_F(PanelsTest, TitleButtonsOpenTheStageListOverTheTitleOrAnswerStillBeingMade) {
