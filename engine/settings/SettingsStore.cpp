@@ -203,6 +203,25 @@ public:
         return found;
     }
 
+    std::optional<SettingsValueType> Type(std::string_view key) const {
+        if (!get) return std::nullopt;
+        std::optional<SettingsValueType> type;
+        if (get.BindText(1, key) == SQLITE_OK) {
+            const int rc = get.Step();
+            if (rc == SQLITE_ROW) {
+                const std::string_view name = get.ColumnText(0);
+                if (name == "int") type = SettingsValueType::Int;
+                if (name == "float") type = SettingsValueType::Float;
+                if (name == "text") type = SettingsValueType::Text;
+            } else if (rc != SQLITE_DONE) {
+                Log::Error(
+                    Cat({"Settings store: could not look up ", Quoted(key), " (", Error(), ")"}));
+            }
+        }
+        get.Reset();
+        return type;
+    }
+
     std::string Error() const { return db ? sqlite3_errmsg(db) : "no database"; }
 
     SettingsStorage storage = SettingsStorage::Memory;
@@ -509,6 +528,10 @@ std::string SettingsStore::GetString(std::string_view key, std::string_view defa
 
 bool SettingsStore::HasKey(std::string_view key) const {
     return Guarded(false, [&] { return impl_->Has(key); });
+}
+
+std::optional<SettingsValueType> SettingsStore::TypeOf(std::string_view key) const {
+    return Guarded(std::optional<SettingsValueType>{}, [&] { return impl_->Type(key); });
 }
 
 bool SettingsStore::DeleteKey(std::string_view key) {

@@ -18,10 +18,14 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace engine {
+
+// The type a key's value is stored with.
+enum class SettingsValueType { Int, Float, Text };
 
 enum class SettingsStorage {
     Disk,    // backed by the database file; values outlive the run
@@ -63,6 +67,8 @@ public:
 
     // Whether the key holds a value, of any type.
     bool HasKey(std::string_view key) const;
+    // The type of the key's value; none when it holds none.
+    std::optional<SettingsValueType> TypeOf(std::string_view key) const;
     // Each returns whether the store was changed as asked (true also when there was nothing to
     // delete).
     bool DeleteKey(std::string_view key);

@@ -10,6 +10,11 @@ bool PlayerPrefsUtils::HasUserData(std::string_view key) {
     return PlayerPrefsStore::Current().HasKey(UserKey(key));
 }
 
+std::optional<engine::SettingsValueType> PlayerPrefsUtils::GetUserDataType(std::string_view key) {
+    if (key.empty()) return std::nullopt;
+    return PlayerPrefsStore::Current().TypeOf(UserKey(key));
+}
+
 std::string PlayerPrefsUtils::UserKey(std::string_view key) {
     std::string formatted(key);
     formatted += '_';

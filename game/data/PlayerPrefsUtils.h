@@ -15,6 +15,7 @@
 // Never fails its caller: an empty key is logged and answered with the zero value (or ignored).
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -52,6 +53,9 @@ public:
     }
 
     static bool HasUserData(std::string_view key);
+    // The type the per-player value is stored with; none when absent (or for an empty key).
+    // For readers that tell a damaged value from a missing one.
+    static std::optional<engine::SettingsValueType> GetUserDataType(std::string_view key);
 
     template <class T>
     static void SetShareData(std::string_view key, const T& value) {

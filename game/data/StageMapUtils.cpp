@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 #include "game/data/DataFaults.h"
@@ -44,9 +45,46 @@ void StageMapUtils::GetStageGetPlantIcon(int id, PlantUtils::IconCallback callBa
     }
 }
 
+StageMapUtils::StoredStage StageMapUtils::ReadStoredStage() {
+    StoredStage stored;
+    const auto type = PlayerPrefsUtils::GetUserDataType(PlayerStageIdKey);
+    if (!type) return stored;  // a fresh profile
+    if (*type != engine::SettingsValueType::Int) {
+        stored.problem = std::string("存的不是整数（") +
+                         (*type == engine::SettingsValueType::Text ? "是文本" : "是小数") +
+                         "），按未通过任何关卡处理";
+        return stored;
+    }
+    const int value = PlayerPrefsUtils::GetUserData(PlayerStageIdKey, 0);
+    if (value < 0) {
+        stored.problem = "为 " + std::to_string(value) + "（不能为负），按未通过任何关卡处理";
+        return stored;
+    }
+    int last = 0;  // (the table is needed, and loaded, only for some progress)
+    if (value > 0) {
+        for (const auto& row : GameDataMgr::Instance().stageData.stageInfoList)
+            last = std::max(last, row->id);
+    }
+    if (last > 0 && value > last) {
+        stored.id = last;
+        stored.problem = "为 " + std::to_string(value) + "，超出关卡表的最后一关 " +
+                         std::to_string(last) + "，按 " + std::to_string(last) + " 处理";
+        return stored;
+    }
+    stored.id = value;
+    return stored;
+}
+
 int StageMapUtils::GetPlayerStageId() {
     if (!SettingManager::Instance().unlockAllStage) {
-        return PlayerPrefsUtils::GetUserData(PlayerStageIdKey, 0);
+        const StoredStage stored = ReadStoredStage();
+        if (!stored.problem.empty() && stored.problem != reportedProblem_) {
+            reportedProblem_ = stored.problem;
+            SingletonRegistry::Track(maxStageIdEntry_);
+            engine::Log::Warning("玩家进度有误：已通过的最高关卡（" +
+                                 std::string(PlayerStageIdKey) + "）" + stored.problem);
+        }
+        return stored.id;
     }
     if (MaxStageId == 0) {
         const auto& stages = GameDataMgr::Instance().stageData.stageInfoList;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include "engine/core/Math.h"
 #include "game/battle/GameDef.h"
@@ -37,6 +38,19 @@ public:
 
     // Id of the highest stage passed, 0 for none (the settings store, "PlayerStageId"). With
     // SettingManager::unlockAllStage: the last stage of the table, and the store is not read.
+    //
+    // The game stores only ids of stages it saw passed, so a stored value that is not one is
+    // damaged. It is logged once as a warning (per value and run) and read as:
+    //   not an integer, or below 0      no stage passed (0): stage 1 is always listed
+    //   above the table's last stage    that last stage (the largest id): everything this table
+    //                                   holds has been passed. A table that lost stages (an
+    //                                   older version after a newer one) takes none of the
+    //                                   stages the player reached away; a value of nonsense size
+    //                                   unlocks no more than the table has, and nothing is lost
+    //                                   either way, where reading it as none would hide progress
+    //                                   the player may really have
+    // Reading never writes: the damaged value stays as it is until a stage is really passed,
+    // and a pass never lowers it (a value above the table may be a later version's progress).
     static int GetPlayerStageId();
     static void SetPlayerStageId(int id);
 
@@ -78,8 +92,20 @@ private:
     // The plant pictured on stage `id`'s entry; none when the stage before has no row.
     static std::optional<int> GetStagePlantId(int id);
 
-    // MaxStageId is a cache of the loaded stage table: tests that reset the managers reset it too.
-    static void ResetMaxStageId() { MaxStageId = 0; }
+    // The stored highest passed stage made sense of; `problem` says what was wrong, if anything.
+    struct StoredStage {
+        int id = 0;
+        std::string problem;
+    };
+    static StoredStage ReadStoredStage();
+
+    // MaxStageId is a cache of the loaded stage table and reportedProblem_ the damage already
+    // logged this run: tests that reset the managers reset them too.
+    static void ResetMaxStageId() {
+        MaxStageId = 0;
+        reportedProblem_.clear();
+    }
+    static inline std::string reportedProblem_;
     static inline SingletonRegistry::Entry maxStageIdEntry_{SingletonRegistry::Kind::Manager,
                                                             &StageMapUtils::ResetMaxStageId};
 };

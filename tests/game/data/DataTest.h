@@ -44,6 +44,16 @@ inline std::string DefaultStages() {
     <StageInfo id="3" name="黄昏小径" defaultSun="50" zombieWaves="3_4" getPlant="6" bk="twilight.mp3" bk2="twilightRush.mp3" />
 )");
 }
+// Stages 1 to `count`, each with the default table's waves and music.
+inline std::string Stages(int count) {
+    std::string rows;
+    for (int id = 1; id <= count; ++id) {
+        rows += "    <StageInfo id=\"" + std::to_string(id) + "\" name=\"关" + std::to_string(id) +
+                "\" defaultSun=\"100\" zombieWaves=\"1_2\" getPlant=\"" +
+                std::to_string(id % 7 + 1) + "\" bk=\"meadow.mp3\" bk2=\"meadowRush.mp3\" />\n";
+    }
+    return Table("StageData", "stageInfoList", rows);
+}
 inline std::string DefaultZombies() {
     return Table("ZombieData", "zombieInfoList",
                  R"(    <ZombieInfo id="1" name="散步者" resName="Walker" atk="20" hp="200" />

@@ -112,11 +112,63 @@ TEST_F(PlayerProgressTest, PassingAStageOnlyEverRaisesTheStoredStage) {
     for (const Case c : {Case{5, 3, 5}, Case{5, 6, 6}, Case{5, 5, 5}, Case{-1, 1, 1}}) {
         SCOPED_TRACE(testing::Message() << c.stored << " then " << c.passed);
         SetUp();
+        WriteData("StageData.xml", data_test::Stages(8));
         if (c.stored >= 0) Store().SetInt("PlayerStageId_1", c.stored);
         PassStage(c.passed);
         EXPECT_EQ(Store().GetInt("PlayerStageId_1", -1), c.expected);
         EXPECT_EQ(StageMapUtils::GetPlayerStageId(), c.expected);
     }
+}
+
+// A stored highest stage the game cannot have written (damaged): read through the real store, it
+// is logged once as a warning and read as no progress (or, above the table, as its last stage);
+// reading writes nothing, a real pass does, and a pass never lowers a value above the table.
+TEST_F(PlayerProgressTest, DamagedStageProgressIsReadSafelyAndLoggedOnce) {
+    struct Case {
+        const char* what;
+        void (*store)(engine::SettingsStore&);
+        int readAs;
+        const char* logged;
+        int afterPassingStage1;
+    };
+    const Case cases[] = {
+        {"negative", [](engine::SettingsStore& s) { s.SetInt("PlayerStageId_1", -1); }, 0,
+         "为 -1（不能为负），按未通过任何关卡处理", 1},
+        {"text", [](engine::SettingsStore& s) { s.SetString("PlayerStageId_1", "2"); }, 0,
+         "存的不是整数（是文本），按未通过任何关卡处理", 1},
+        {"float", [](engine::SettingsStore& s) { s.SetFloat("PlayerStageId_1", 2.0f); }, 0,
+         "存的不是整数（是小数）", 1},
+        {"huge", [](engine::SettingsStore& s) { s.SetInt("PlayerStageId_1", 2147483647); }, 3,
+         "为 2147483647，超出关卡表的最后一关 3，按 3 处理", 2147483647},
+        {"one past the table", [](engine::SettingsStore& s) { s.SetInt("PlayerStageId_1", 4); }, 3,
+         "为 4，超出关卡表的最后一关 3，按 3 处理", 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        c.store(Store());
+        engine::LogCapture cap;
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(StageMapUtils::GetPlayerStageId(), c.readAs);
+        EXPECT_EQ(cap.Count(LogLevel::Warning, "玩家进度有误"), 1);
+        EXPECT_TRUE(cap.Contains(LogLevel::Warning, c.logged));
+        // Nothing was written by reading: the damaged value is still there, as it was.
+        const auto type = Store().TypeOf("PlayerStageId_1");
+        ASSERT_TRUE(type.has_value());
+        if (*type == engine::SettingsValueType::Text) {
+            EXPECT_EQ(Store().GetString("PlayerStageId_1"), "2");
+        }
+
+        PassStage(1);
+        EXPECT_EQ(Store().TypeOf("PlayerStageId_1"), engine::SettingsValueType::Int);
+        EXPECT_EQ(Store().GetInt("PlayerStageId_1", -5), c.afterPassingStage1);
+    }
+    // A sound value is read quietly.
+    SetUp();
+    Store().SetInt("PlayerStageId_1", 3);
+    engine::LogCapture cap;
+    EXPECT_EQ(StageMapUtils::GetPlayerStageId(), 3);
+    EXPECT_EQ(cap.Count(LogLevel::Warning), 0);
 }
 
 TEST_F(PlayerProgressTest, HandSizeIsTheOwnedPlantsUpToEight) {

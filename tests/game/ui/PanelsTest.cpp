@@ -17,6 +17,7 @@
 #include "game/core/SingletonRegistry.h"
 #include "game/data/DataFaults.h"
 #include "game/data/PlantUtils.h"
+#include "game/data/PlayerPrefsStore.h"
 #include "game/data/PlayerUtils.h"
 #include "game/data/SettingManager.h"
 #include "game/data/StageManager.h"
@@ -198,18 +199,39 @@ TEST_F(PanelsTest, TheStageListHoldsThePassedStagesAndTheNextOne) {
         int passed;
         bool unlockAll;
         std::vector<int> listed;
+        // Damaged progress written to the real store in place of `passed`.
+        void (*damage)(engine::SettingsStore&) = nullptr;
     };
     const std::vector<Case> cases = {
         {"nothing passed", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 0, false, {1}},
         {"passed 2 of 10", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 2, false, {1, 2, 3}},
         {"all unlocked", {1, 2, 3, 4, 5}, 0, true, {1, 2, 3, 4, 5}},
         {"out of order", {1, 2, 5, 3, 4}, 2, false, {1, 2}},
+        {"damaged: -1",
+         {1, 2, 3},
+         0,
+         false,
+         {1},
+         [](engine::SettingsStore& s) { s.SetInt("PlayerStageId_1", -1); }},
+        {"damaged: the text 2",
+         {1, 2, 3},
+         0,
+         false,
+         {1},
+         [](engine::SettingsStore& s) { s.SetString("PlayerStageId_1", "2"); }},
+        {"damaged: huge",
+         {1, 2, 3},
+         0,
+         false,
+         {1, 2, 3},
+         [](engine::SettingsStore& s) { s.SetInt("PlayerStageId_1", 2147483647); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         game::SingletonRegistry::ResetAllForTests();
         WriteStages(Rows(c.table));
         game::StageMapUtils::SetPlayerStageId(c.passed);
+        if (c.damage) c.damage(game::PlayerPrefsStore::Of(World()));
         game::SettingManager::Instance().unlockAllStage = c.unlockAll;
         UIMgr::Instance().ShowPanel<game::StagePanel>(E_UILayer::Middle);
         h.Step(4);  // the panel, then the icons
