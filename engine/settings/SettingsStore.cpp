@@ -111,6 +111,7 @@ public:
         std::error_code ec;
         if (folder.empty()) {
             Log::Error(Cat({"Settings store: no folder given", kMemoryNote}));
+            fallback = SettingsFallback::NoFolder;
             OpenMemory();
             return;
         }
@@ -119,6 +120,8 @@ public:
         if (ec) {
             Log::Error(Cat({"Settings store: cannot create the folder ", folder.string(), " (",
                             ec.message(), ")", kMemoryNote}));
+            fallback = SettingsFallback::FolderUnusable;
+            fallbackDetail = ec.message();
             OpenMemory();
             return;
         }
@@ -130,6 +133,8 @@ public:
             if (!MoveAside(movedTo, reason)) {
                 Log::Error(Cat({"Settings store: ", file.string(), " is damaged (", reason,
                                 ") and could not be moved aside", kMemoryNote}));
+                fallback = SettingsFallback::FileDamaged;
+                fallbackDetail = reason;
                 OpenMemory();
                 return;
             }
@@ -141,6 +146,8 @@ public:
             Close();
             Log::Error(Cat(
                 {"Settings store: cannot use ", file.string(), " (", reason, ")", kMemoryNote}));
+            fallback = SettingsFallback::FileUnusable;
+            fallbackDetail = reason;
             OpenMemory();
             CopyFromReadOnlyFile();
         }
@@ -225,6 +232,8 @@ public:
     std::string Error() const { return db ? sqlite3_errmsg(db) : "no database"; }
 
     SettingsStorage storage = SettingsStorage::Memory;
+    SettingsFallback fallback = SettingsFallback::None;
+    std::string fallbackDetail;
     std::filesystem::path file;
     sqlite3* db = nullptr;
     // mutable: the getters are const to their callers but step statements.
@@ -438,13 +447,24 @@ SettingsStore::SettingsStore(const std::filesystem::path& folder)
         impl_->OpenFolder(folder);
         return true;
     });
-    if (!opened) impl_->OpenMemory();
+    if (!opened) {
+        impl_->fallback = SettingsFallback::FileUnusable;
+        impl_->OpenMemory();
+    }
 }
 
 SettingsStore::~SettingsStore() = default;
 
 SettingsStorage SettingsStore::Storage() const {
     return impl_->storage;
+}
+
+SettingsFallback SettingsStore::Fallback() const {
+    return impl_->fallback;
+}
+
+const std::string& SettingsStore::FallbackDetail() const {
+    return impl_->fallbackDetail;
 }
 
 const std::filesystem::path& SettingsStore::FilePath() const {

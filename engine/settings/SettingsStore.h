@@ -32,6 +32,15 @@ enum class SettingsStorage {
     Memory,  // values last for this run only
 };
 
+// Why a store opened on a folder keeps its values in memory.
+enum class SettingsFallback {
+    None,            // it does not (on disk, or made in memory on purpose)
+    NoFolder,        // no folder was given
+    FolderUnusable,  // the folder cannot be created
+    FileUnusable,    // the database file cannot be opened for writing (permissions, I/O)
+    FileDamaged,     // the file is damaged and could not be moved aside
+};
+
 class SettingsStore {
 public:
     static constexpr std::string_view kFileName = "prefs.sqlite3";
@@ -45,6 +54,10 @@ public:
     SettingsStore& operator=(const SettingsStore&) = delete;
 
     SettingsStorage Storage() const;
+    // Why values are kept in memory although a folder was asked for (None otherwise), and the
+    // system's own words for it (as logged; English).
+    SettingsFallback Fallback() const;
+    const std::string& FallbackDetail() const;
     // The database file, even when it could not be used (then Storage() is Memory); empty for a
     // store made in memory.
     const std::filesystem::path& FilePath() const;

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "engine/core/World.h"
 #include "engine/settings/SettingsStore.h"
@@ -25,9 +26,13 @@ public:
     static engine::SettingsStore& Of(engine::World& world);
     // The store of the current world (or the process-wide one in memory when there is none).
     static engine::SettingsStore& Current();
+    // For the player, in Chinese: why the progress of this run cannot be saved and what to do,
+    // when the store keeps it in memory only; "" when it is saved.
+    static std::string UnsavedReason();
 
 private:
     std::unique_ptr<engine::SettingsStore> store_;
+    bool noFolder_ = false;  // made in memory: the world has no per-user folder
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/RichLabel.h"
 #include "game/audio/MusicMgr.h"
+#include "game/data/PlayerPrefsStore.h"
 #include "game/data/PlayerUtils.h"
 #include "game/ui/ExternalPage.h"
 #include "game/ui/StagePanel.h"
@@ -37,6 +38,17 @@ void BeginPanel::ShowMe() {
     }
     playerName = GetControl<engine::RichLabel>("PlayerName");
     if (engine::Label* label = playerName.Get()) label->SetText(PlayerUtils::GetPlayerName());
+    ShowSaveNotice();
+}
+
+void BeginPanel::ShowSaveNotice() {
+    const std::string reason = PlayerPrefsStore::UnsavedReason();
+    auto* text = GetControl<engine::RichLabel>("SaveNoticeText");
+    engine::GameObject* card = text ? text->Object().Parent() : nullptr;
+    if (card == nullptr) return;
+    // (The store logged the fault itself, with the system's words, when it opened.)
+    text->SetText(reason);
+    card->SetActive(!reason.empty());
 }
 
 void BeginPanel::ClickBtn(const std::string& btnName) {

@@ -2,6 +2,9 @@
 // The title panel (Bottom layer). Each show plays "rootScene.mp3", slides the upper half to y 386
 // (1 s) and the lower half to x 0 (0.5 s), writes "V" + the version into "Version" and the stored
 // player name into "PlayerName". The naming panel's E_PLAYER_RENAME updates the name at once.
+// When this run cannot save the player's progress (the settings store fell back to memory), the
+// card "SaveNoticeCard" says so, with why and what to do, in "SaveNoticeText"; it stays on the
+// title for the run (the game goes on, and the name and stages reached last only until it ends).
 //
 // Buttons: "btnBegin" opens the stage list over the title (the title stays shown);
 // "btnBilibili" and "btnCheckUpdate" open the external page (ExternalPage.h); "BtnQuit" quits;
@@ -39,6 +42,7 @@ protected:
 
 private:
     void OnPlayerRename(std::any name);
+    void ShowSaveNotice();
 
     engine::Ref<engine::Label> playerName;
 };

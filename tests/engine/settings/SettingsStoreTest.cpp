@@ -124,6 +124,11 @@ TEST_F(SettingsStoreTest, ValuesOfEachTypeRoundTripAndSurviveReopen) {
     EXPECT_EQ(store.GetString("empty", "?"), "");
     EXPECT_TRUE(store.HasKey("empty"));
     EXPECT_EQ(store.GetString("nul", "?"), withNul);
+    EXPECT_EQ(store.Fallback(), engine::SettingsFallback::None);
+    EXPECT_EQ(store.TypeOf("PlayerStageId_1"), engine::SettingsValueType::Int);
+    EXPECT_EQ(store.TypeOf("bkVolume"), engine::SettingsValueType::Float);
+    EXPECT_EQ(store.TypeOf("empty"), engine::SettingsValueType::Text);
+    EXPECT_EQ(store.TypeOf("absent"), std::nullopt);
 
     // The file's own layout, as other tools see it.
     EXPECT_EQ(RawQuery(File(), "SELECT type, value FROM prefs WHERE key = 'PlayerStageId_1'"),
@@ -381,6 +386,8 @@ TEST_F(SettingsStoreTest, AFolderThatCannotBeCreatedGivesAnInMemoryStore) {
     LogCapture log;
     SettingsStore store(dir.Path() / "plain-file" / "user");
     ExpectWorkingMemoryStore(store);
+    EXPECT_EQ(store.Fallback(), engine::SettingsFallback::FolderUnusable);
+    EXPECT_FALSE(store.FallbackDetail().empty());
     EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot create the folder"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "will not be saved"));
     EXPECT_EQ(ReadBytes(dir.Path() / "plain-file"), "not a folder");
@@ -395,6 +402,7 @@ TEST_F(SettingsStoreTest, AReadOnlyFolderGivesAnInMemoryStore) {
     {
         SettingsStore store(folder);
         ExpectWorkingMemoryStore(store);
+        EXPECT_EQ(store.Fallback(), engine::SettingsFallback::FileUnusable);
     }
     EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot use"));
     EXPECT_FALSE(fs::exists(folder / "prefs.sqlite3"));
@@ -422,6 +430,7 @@ TEST_F(SettingsStoreTest, AnUnwritableButReadableFileKeepsItsValuesInMemory) {
     {
         SettingsStore store(dir.Path());
         EXPECT_EQ(store.Storage(), SettingsStorage::Memory);
+        EXPECT_EQ(store.Fallback(), engine::SettingsFallback::FileUnusable);
         EXPECT_EQ(store.GetString("PlayerNameKey_1", ""), "Ada");
         EXPECT_EQ(store.GetInt("PlayerStageId_1", 0), 3);
         EXPECT_EQ(store.GetFloat("volume", 0), 0.5f);
