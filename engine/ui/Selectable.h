@@ -47,7 +47,7 @@ public:
     Ref<Graphic> targetGraphic;  // tinted with the state colours; none: no colour change
     Color normalColor{1.0f, 1.0f, 1.0f, 1.0f};
     Color highlightedColor{1.0f, 1.0f, 1.0f, 1.0f};
-    Color pressedColor{0.8f, 0.8f, 0.8f, 1.0f};
+    Color pressedColor{0.88f, 0.88f, 0.88f, 1.0f};
     Color selectedColor{1.0f, 1.0f, 1.0f, 1.0f};
     Color disabledColor{0.7f, 0.7f, 0.7f, 0.55f};
     float highlightedScale = 1.08f;  // drawn size while highlighted or keyboard-focused
