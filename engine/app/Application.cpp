@@ -44,6 +44,10 @@ Application::Application(AppOptions options, FailureNotice notice) try
     world_ = std::make_unique<World>();
     world_->SetDataDir(options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir);
     world_->SetUserDir(options_.userDir.empty() ? DefaultUserDir() : options_.userDir);
+    // Fixed-step runs are repeatable only if every asynchronous load lands in a known frame.
+    AssetsConfig assets;
+    assets.completeNextFrame = options_.fixedDt > 0.0;
+    world_->AddService<Assets>(*world_, std::move(assets));
     std::error_code ec;
     std::filesystem::create_directories(world_->UserDir(), ec);
     RasterCache::SetFolder(world_->UserDir() / "cache" / "raster");

@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/demo/ContactTint.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/SpriteLibrary.h"
@@ -15,6 +16,7 @@ void RegisterEngineTypes() {
     RegisterSpriteResourceLoader();
     RegisterUiComponents();
     RegisterPhysicsTypes();
+    RegisterDemoComponents();
     RegisterAnimationTypes();
     RegisterAudioComponents();
     AudioClip::RegisterResourceLoader();

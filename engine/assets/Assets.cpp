@@ -6,8 +6,6 @@
 #include <optional>
 #include <unordered_map>
 
-#include "engine/app/AppOptions.h"
-#include "engine/app/Application.h"
 #include "engine/assets/AssetPath.h"
 #include "engine/assets/Bundle.h"
 #include "engine/assets/DataFile.h"
@@ -80,12 +78,6 @@ void Fulfil(std::promise<T>& promise, Work&& work) {
 
 }  // namespace
 
-AssetsConfig AssetsConfig::ForOptions(const AppOptions& options) {
-    AssetsConfig config;
-    config.completeNextFrame = options.fixedDt > 0.0;
-    return config;
-}
-
 Assets::Assets(World& world, AssetsConfig config)
     : world_(world),
       config_(std::move(config)),
@@ -102,11 +94,7 @@ Assets::~Assets() {
 
 Assets& Assets::Of(World& world) {
     if (Assets* assets = world.GetService<Assets>()) return *assets;
-    AssetsConfig config;
-    if (Application* app = Application::Current(); app && &app->GetWorld() == &world) {
-        config = AssetsConfig::ForOptions(app->Options());
-    }
-    return world.AddService<Assets>(world, std::move(config));
+    return world.AddService<Assets>(world, AssetsConfig{});
 }
 
 std::filesystem::path Assets::BundleFolder(std::string_view bundle) const {

@@ -69,18 +69,15 @@ namespace engine {
 
 class Bundle;
 class WorkerPool;
-struct AppOptions;
 
 struct AssetsConfig {
     std::string mainBundle = "Android";     // holds the manifest
     std::string bundlesFolder = "bundles";  // under the data folder
     std::string resourcesFolder = "resources";
     int workerThreads = 2;  // 0: reads and decoding happen on the main thread
-    // Asynchronous loads complete in exactly the next frame (waiting for the workers then).
+    // Asynchronous loads complete in exactly the next frame (waiting for the workers then). The
+    // program sets it for fixed-step runs (--fixed-dt) only.
     bool completeNextFrame = true;
-
-    // completeNextFrame for fixed-step runs (--fixed-dt), not for real-time ones.
-    static AssetsConfig ForOptions(const AppOptions& options);
 };
 
 enum class BundleState { NotOpened, Opening, Open, Failed };
@@ -102,8 +99,9 @@ public:
     Assets(const Assets&) = delete;
     Assets& operator=(const Assets&) = delete;
 
-    // The world's asset service, created on first use (with the running program's options when
-    // `world` is the program's world, else with the defaults).
+    // The world's asset service, created on first use with the default configuration unless one
+    // was added with its own first (the program adds it with the configuration its options give:
+    // World::AddService<Assets>(world, config)).
     static Assets& Of(World& world);
     const AssetsConfig& Config() const { return config_; }
 

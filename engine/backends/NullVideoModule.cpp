@@ -2,7 +2,7 @@
 
 #include "engine/app/AppOptions.h"
 #include "engine/backends/OffscreenRenderer.h"
-#include "engine/backends/TextInputService.h"
+#include "engine/input/TextInputService.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/ScreenView.h"
 

@@ -3,7 +3,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/routine/RoutineScheduler.h"
 
 namespace engine {
 
@@ -26,24 +25,6 @@ void Component::SetEnabled(bool enabled) {
 
 bool Component::IsActiveAndEnabled() const {
     return enabled_ && !destroyed_ && owner_ && owner_->ActiveInHierarchy();
-}
-
-RoutineHandle Component::StartRoutine(Routine routine) {
-    if (!owner_ || !owner_->ActiveInHierarchy() || destroyed_) {
-        Log::Warning("StartRoutine on a component whose object is inactive: ignored");
-        return {};
-    }
-    World& w = owner_->GetWorld();
-    const FrameTime& t = w.Time();
-    return w.Routines().Start(*this, std::move(routine), t.time, t.realTime, t.frameCount);
-}
-
-void Component::StopRoutine(RoutineHandle handle) {
-    if (owner_) owner_->GetWorld().Routines().Stop(handle);
-}
-
-void Component::StopAllRoutines() {
-    if (owner_) owner_->GetWorld().Routines().StopAllOf(*this);
 }
 
 }  // namespace engine

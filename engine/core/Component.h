@@ -14,13 +14,13 @@
 
 #include "engine/core/ComponentType.h"
 #include "engine/core/Ref.h"
-#include "engine/routine/RoutineHandle.h"
 
 namespace engine {
 
 class GameObject;
 class World;
 class Routine;
+struct RoutineHandle;
 
 class Component {
 public:
@@ -44,7 +44,8 @@ public:
     T* GetComponent() const;
 
     // Resumable routines hosted by this component: they end when the object is deactivated or
-    // destroyed. The routine runs at once up to its first wait.
+    // destroyed. The routine runs at once up to its first wait. Defined with the scheduler
+    // (engine/routine/RoutineScheduler.cpp); engine/routine/Routine.h declares what they take.
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(RoutineHandle handle);
     void StopAllRoutines();

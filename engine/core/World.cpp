@@ -8,9 +8,6 @@
 
 #include "engine/core/FatalError.h"
 #include "engine/core/Log.h"
-#include "engine/routine/RoutineScheduler.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/tween/TweenManager.h"
 
 namespace engine {
 
@@ -18,10 +15,7 @@ namespace engine {
 // Construction and teardown
 // ---------------------------------------------------------------------------------------------
 
-World::World()
-    : routines_(std::make_unique<RoutineScheduler>()),
-      tweens_(std::make_unique<TweenManager>(time_)),
-      scenes_(std::make_unique<SceneManager>(*this)) {
+World::World() {
     previous_ = current_;
     current_ = this;
     for (auto& list : lists_)
@@ -30,14 +24,16 @@ World::World()
 
 World::~World() {
     tearingDown_ = true;
-    // Objects first (their OnDestroy may still talk to services), then routines and tweens.
+    // Objects first (their OnDestroy may still talk to services), then the services' own last
+    // work (routines and tweens end) while they all exist, then the services, newest first.
     while (!roots_.empty())
         DestroyNow(*roots_.back());
     while (!templates_.empty())
         DestroyNow(*templates_.back());
-    routines_->StopAll();
-    tweens_->KillAll();
-    scenes_.reset();
+    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) {
+        auto found = services_.find(*it);
+        if (found != services_.end()) found->second->OnWorldTeardown();
+    }
     for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it)
         services_.erase(*it);
     if (current_ == this) current_ = previous_;
@@ -241,7 +237,7 @@ void World::DisableComponents(GameObject& object) {
     auto& list = object.components_;
     for (size_t i = 0; i < list.size();) {
         Component* c = list[i].get();
-        routines_->StopAllOf(*c);
+        StopRoutinesOf(*c);
         if (c->live_) {
             ComponentStoppedLive(*c);
             Guarded("OnDisable", [c] { c->OnDisable(); });
@@ -249,6 +245,10 @@ void World::DisableComponents(GameObject& object) {
         }
         i = (i < list.size() && list[i].get() == c) ? i + 1 : 0;
     }
+}
+
+void World::StopRoutinesOf(const Component& c) {
+    if (c.routineCount_ > 0 && routineHost_ != nullptr) routineHost_->StopAllOf(c);
 }
 
 void World::AwakeAndEnable(Component& c) {
@@ -443,7 +443,7 @@ void World::DestroyImmediate(Component* component) {
 
 void World::DestroyComponentNow(Component& c) {
     c.destroyed_ = true;
-    routines_->StopAllOf(c);
+    StopRoutinesOf(c);
     if (c.live_) {
         ComponentStoppedLive(c);
         Guarded("OnDisable", [&c] { c.OnDisable(); });
@@ -483,7 +483,7 @@ void World::DestroyNow(GameObject& object) {
             Component& c = *o->components_[i];
             if (c.destroyed_) continue;
             c.destroyed_ = true;
-            routines_->StopAllOf(c);
+            StopRoutinesOf(c);
             if (c.awoken_) Guarded("OnDestroy", [&c] { c.OnDestroy(); });
         }
     }
@@ -583,7 +583,7 @@ bool World::SetTimeScale(float scale) {
 void World::Step(double realDeltaSeconds) {
     if (!std::isfinite(realDeltaSeconds) || realDeltaSeconds < 0.0) realDeltaSeconds = 0.0;
     ++time_.frameCount;
-    scenes_->BeginFrame();
+    RunPhase(FramePhase::SceneSwitch);
 
     // The cap applies to the game time the frame advances, after scaling.
     const double scaled =
@@ -612,8 +612,8 @@ void World::Step(double realDeltaSeconds) {
     if (fixedAccumulator_ < 0.0) fixedAccumulator_ = 0.0;
 
     Dispatch<kUpdateList>();
-    routines_->Resume(time_.time, time_.realTime, time_.frameCount);
-    tweens_->Update();
+    RunPhase(FramePhase::Routines);
+    RunPhase(FramePhase::Tweens);
     RunPhase(FramePhase::Animation);
     Dispatch<kLateList>();
     FlushDestroys();

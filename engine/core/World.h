@@ -2,13 +2,13 @@
 // The world: every scene object, the frame loop and the services systems hang on it.
 //
 // One frame (World::Step), in this order:
-//   1. scene switch requested last frame takes effect
+//   1. scene switch requested last frame takes effect (scene switch hooks)
 //   2. input hooks
 //   3. Start of components that became live since the last frame
 //   4. fixed physics steps (0.02 s of game time each, capped): physics hooks, then FixedUpdate
 //   5. Update
-//   6. routines
-//   7. tweens
+//   6. routines (routine hooks: the scheduler of engine/routine)
+//   7. tweens (tween hooks: engine/tween)
 //   8. animation hooks
 //   9. LateUpdate
 //  10. end-of-frame destruction (Destroy(), and delayed destroys that came due)
@@ -40,12 +40,27 @@ class RoutineScheduler;
 class TweenManager;
 class SceneManager;
 
-enum class FramePhase { Input, Physics, Animation, Render };
+// The points of the frame where services hook in (World::AddPhaseHook), in frame order:
+// SceneSwitch, Input, Physics (each fixed step), Routines, Tweens, Animation, Render.
+enum class FramePhase { SceneSwitch, Input, Physics, Routines, Tweens, Animation, Render };
 
 // A world-wide service (renderer, physics, input, assets, ...), owned by the world.
 class WorldService {
 public:
     virtual ~WorldService() = default;
+    // Called on every service, newest first, once the world's objects are gone and before any
+    // service is destroyed: the last moment at which all of them still exist.
+    virtual void OnWorldTeardown() {}
+};
+
+// What the world tells the routine scheduler (engine/routine), which sits above it: a component
+// that stops being live or is destroyed ends the routines it hosts.
+class RoutineHost {
+public:
+    virtual void StopAllOf(const Component& host) = 0;
+
+protected:
+    ~RoutineHost() = default;
 };
 
 class World {
@@ -103,9 +118,12 @@ public:
     int AddPhaseHook(FramePhase phase, std::function<void()> hook);
     void RemovePhaseHook(int id);
 
-    RoutineScheduler& Routines() { return *routines_; }
-    TweenManager& Tweens() { return *tweens_; }
-    SceneManager& Scenes() { return *scenes_; }
+    // The routine scheduler, tweens and scenes are services of the subsystems above core. Each
+    // accessor is defined with its subsystem (RoutineScheduler.cpp, TweenManager.cpp,
+    // SceneManager.cpp) and creates the service on first use; include its header to use it.
+    RoutineScheduler& Routines();
+    TweenManager& Tweens();
+    SceneManager& Scenes();
     Random& Rng() { return random_; }
 
     // --- services ---
@@ -168,6 +186,7 @@ private:
     void ActivateTrees(std::span<GameObject* const> tops);
     void CollectSubtree(GameObject& top, bool activating);
     void WakeComponents(GameObject& object);
+    void StopRoutinesOf(const Component& c);
     void DisableComponents(GameObject& object);
     void RefreshActive(GameObject& object);
     void ComponentBecameLive(Component& c);
@@ -218,9 +237,14 @@ private:
     FrameTime time_;
     double fixedAccumulator_ = 0.0;
     Random random_;
-    std::unique_ptr<RoutineScheduler> routines_;
-    std::unique_ptr<TweenManager> tweens_;
-    std::unique_ptr<SceneManager> scenes_;
+    // Owned as services; set by them while they exist.
+    friend class RoutineScheduler;
+    friend class TweenManager;
+    friend class SceneManager;
+    RoutineScheduler* routines_ = nullptr;
+    RoutineHost* routineHost_ = nullptr;
+    TweenManager* tweens_ = nullptr;
+    SceneManager* scenes_ = nullptr;
     std::unordered_map<std::type_index, std::unique_ptr<WorldService>> services_;
     std::vector<std::type_index> serviceOrder_;
     std::filesystem::path dataDir_;

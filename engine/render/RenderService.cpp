@@ -7,7 +7,6 @@
 #include "engine/core/ComponentType.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
-#include "engine/render/ContactTint.h"
 #include "engine/render/RenderOrder.h"
 #include "engine/render/ScreenView.h"
 #include "engine/render/SortingGroup.h"
@@ -221,7 +220,6 @@ void RegisterRenderComponents() {
             .Field("alignment", &TextMesh::alignment)
             .Field("bold", &TextMesh::bold)
             .Field("sortingOrder", &TextMesh::sortingOrder);
-        RegisterComponent<ContactTint>("ContactTint").Field("color", &ContactTint::color);
         RegisterComponent<Camera>("Camera")
             .Field("orthographicSize", &Camera::orthographicSize)
             .Field("backgroundColor", &Camera::backgroundColor);

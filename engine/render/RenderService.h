@@ -78,7 +78,7 @@ private:
     int nextPassId_ = 1;
 };
 
-// Registers SpriteRenderer, SortingGroup, TextMesh, Camera and ContactTint with their fields for
+// Registers SpriteRenderer, SortingGroup, TextMesh and Camera with their fields for
 // scene and template files. Safe to call more than once; the video modules call it at start-up.
 void RegisterRenderComponents();
 

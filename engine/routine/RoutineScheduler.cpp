@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/FrameTime.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -15,8 +16,47 @@ bool RoutineHandle::IsRunning() const {
     return world != nullptr && world->Routines().IsRunning(*this);
 }
 
+RoutineScheduler::RoutineScheduler(World& world) : world_(world) {
+    world_.routines_ = this;
+    world_.routineHost_ = this;
+    hookId_ = world_.AddPhaseHook(FramePhase::Routines, [this] {
+        const FrameTime& t = world_.Time();
+        Resume(t.time, t.realTime, t.frameCount);
+    });
+}
+
 RoutineScheduler::~RoutineScheduler() {
     StopAll();
+    world_.RemovePhaseHook(hookId_);
+    world_.routines_ = nullptr;
+    world_.routineHost_ = nullptr;
+}
+
+RoutineScheduler& RoutineScheduler::Of(World& world) {
+    if (world.routines_ != nullptr) return *world.routines_;
+    return world.AddService<RoutineScheduler>(world);
+}
+
+RoutineScheduler& World::Routines() {
+    return RoutineScheduler::Of(*this);
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    if (!owner_ || !owner_->ActiveInHierarchy() || destroyed_) {
+        Log::Warning("StartRoutine on a component whose object is inactive: ignored");
+        return {};
+    }
+    World& w = owner_->GetWorld();
+    const FrameTime& t = w.Time();
+    return w.Routines().Start(*this, std::move(routine), t.time, t.realTime, t.frameCount);
+}
+
+void Component::StopRoutine(RoutineHandle handle) {
+    if (owner_) owner_->GetWorld().Routines().Stop(handle);
+}
+
+void Component::StopAllRoutines() {
+    if (owner_) owner_->GetWorld().Routines().StopAllOf(*this);
 }
 
 const RoutineScheduler::Entry* RoutineScheduler::Find(RoutineHandle handle) const {

@@ -1,23 +1,26 @@
 #pragma once
-// Runs the world's routines: each frame, after the Update pass, resumes every routine whose wait is
-// over, in the order the routines were started. Routines started during the pass run at once to
-// their first wait (a NextFrame wait started this frame resumes next frame). Entries of finished
-// routines are recycled; the pass allocates nothing in a steady state.
+// Runs the world's routines: each frame, in the routine phase after the Update pass, resumes every
+// routine whose wait is over, in the order the routines were started. A service of the world
+// (World::Routines() creates it on first use), which tells it when a host stops. Routines started
+// during the pass run at once to their first wait (a NextFrame wait started this frame resumes next
+// frame). Entries of finished routines are recycled; the pass allocates nothing in a steady state.
 
 #include <cstdint>
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/core/World.h"
 #include "engine/routine/Routine.h"
 
 namespace engine {
 
 class Component;
 
-class RoutineScheduler {
+class RoutineScheduler : public WorldService, public RoutineHost {
 public:
-    RoutineScheduler() = default;
-    ~RoutineScheduler();
+    explicit RoutineScheduler(World& world);
+    ~RoutineScheduler() override;
+    static RoutineScheduler& Of(World& world);
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
@@ -25,8 +28,9 @@ public:
     RoutineHandle Start(Component& host, Routine routine, double gameTime, double realTime,
                         uint64_t frame);
     void Stop(RoutineHandle handle);
-    void StopAllOf(const Component& host);
+    void StopAllOf(const Component& host) override;
     void StopAll();
+    void OnWorldTeardown() override { StopAll(); }
     bool IsRunning(RoutineHandle handle) const;
 
     // The routine phase of one frame.
@@ -54,6 +58,8 @@ private:
     bool Ready(const WaitRequest& w, const RoutineClock& clock) const;
     const Entry* Find(RoutineHandle handle) const;
 
+    World& world_;
+    int hookId_ = 0;
     std::vector<Entry> entries_;
     std::vector<uint32_t> free_;
     std::vector<SlotId> order_;  // (entry, generation) in start order; compacted after each pass

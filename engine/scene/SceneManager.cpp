@@ -36,10 +36,28 @@ void SceneLoadOperation::OnCompleted(std::function<void()> callback) {
     }
 }
 
-SceneManager::SceneManager(World& world) : world_(world) {}
+SceneManager::SceneManager(World& world) : world_(world) {
+    world_.scenes_ = this;
+    hookId_ = world_.AddPhaseHook(FramePhase::SceneSwitch, [this] { BeginFrame(); });
+}
 
 SceneManager::~SceneManager() {
+    OnWorldTeardown();
+    world_.RemovePhaseHook(hookId_);
+    world_.scenes_ = nullptr;
+}
+
+void SceneManager::OnWorldTeardown() {
     if (pending_ && pending_->read.valid()) pending_->read.wait();
+}
+
+SceneManager& SceneManager::Of(World& world) {
+    if (world.scenes_ != nullptr) return *world.scenes_;
+    return world.AddService<SceneManager>(world);
+}
+
+SceneManager& World::Scenes() {
+    return SceneManager::Of(*this);
 }
 
 bool SceneManager::IsValidSceneName(const std::string& name) {

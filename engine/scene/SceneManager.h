@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+#include "engine/core/World.h"
 
-class World;
+namespace engine {
 
 class SceneLoadOperation {
 public:
@@ -43,10 +43,15 @@ private:
     std::vector<std::function<void()>> callbacks_;
 };
 
-class SceneManager {
+// A service of the world (World::Scenes() creates it on first use); it switches in the world's
+// scene switch phase, first thing in a frame.
+class SceneManager : public WorldService {
 public:
     explicit SceneManager(World& world);
-    ~SceneManager();
+    ~SceneManager() override;
+    static SceneManager& Of(World& world);
+    // A read still running on a worker is waited for before the world's services go.
+    void OnWorldTeardown() override;
 
     void LoadScene(std::string name);
     std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& name);
@@ -62,7 +67,7 @@ public:
     int AddLoadedListener(std::function<void(const std::string&)> listener);
     void RemoveLoadedListener(int id);
 
-    void BeginFrame();  // the world calls this first thing every frame
+    void BeginFrame();  // the scene switch phase, first thing every frame
 
 private:
     struct Pending;
@@ -73,6 +78,7 @@ private:
     static void Complete(SceneLoadOperation& op, bool succeeded, bool cancelled);
 
     World& world_;
+    int hookId_ = 0;
     std::string active_;
     std::unique_ptr<Pending> pending_;
     std::vector<std::shared_ptr<SceneLoadOperation>> superseded_;

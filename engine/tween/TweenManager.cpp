@@ -67,10 +67,25 @@ struct TweenManager::Tween {
     bool hasOwner = false;
 };
 
-TweenManager::TweenManager(const FrameTime& clock) : clock_(clock) {
+TweenManager::TweenManager(World& world) : world_(world), clock_(world.Time()) {
     running_.reserve(1024);
+    world_.tweens_ = this;
+    hookId_ = world_.AddPhaseHook(FramePhase::Tweens, [this] { Update(); });
 }
-TweenManager::~TweenManager() = default;
+
+TweenManager::~TweenManager() {
+    world_.RemovePhaseHook(hookId_);
+    world_.tweens_ = nullptr;
+}
+
+TweenManager& TweenManager::Of(World& world) {
+    if (world.tweens_ != nullptr) return *world.tweens_;
+    return world.AddService<TweenManager>(world);
+}
+
+TweenManager& World::Tweens() {
+    return TweenManager::Of(*this);
+}
 
 TweenManager::Tween& TweenManager::At(uint32_t index) {
     return chunks_[index / kChunk][index % kChunk];

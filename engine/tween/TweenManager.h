@@ -25,6 +25,7 @@
 #include "engine/core/FrameTime.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/World.h"
 #include "engine/tween/Ease.h"
 
 namespace engine {
@@ -83,11 +84,14 @@ public:
     float Duration() const;
 };
 
-class TweenManager {
+// A service of the world (World::Tweens() creates it on first use); it advances in the world's
+// tween phase.
+class TweenManager : public WorldService {
 public:
-    // `clock` is the world's clock (World::Time()); it must outlive the manager.
-    explicit TweenManager(const FrameTime& clock);
-    ~TweenManager();
+    explicit TweenManager(World& world);
+    ~TweenManager() override;
+    static TweenManager& Of(World& world);
+    void OnWorldTeardown() override { KillAll(); }
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
 
@@ -132,7 +136,9 @@ private:
     void Kill(uint32_t index, bool complete);
     void AddToSequence(SlotId sequence, SlotId tween, float at);
 
-    const FrameTime& clock_;
+    World& world_;
+    const FrameTime& clock_;  // the world's
+    int hookId_ = 0;
     static constexpr uint32_t kChunk = 256;
     std::vector<std::unique_ptr<Tween[]>> chunks_;
     uint32_t size_ = 0;

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/backends/TextInputService.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Utf8.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/input/TextInputService.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"

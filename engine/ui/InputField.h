@@ -1,6 +1,6 @@
 #pragma once
 // A one-line text field. A press on it gives it the focus and starts text input on the platform
-// (engine/backends/TextInputService.h, which also tells the input method where the field is);
+// (engine/input/TextInputService.h, which also tells the input method where the field is);
 // while it has the focus:
 //   - typed text (Input::InputString) is inserted at the caret, control characters dropped, up
 //     to characterLimit code points (0: no limit); what does not fit is dropped;

@@ -2,7 +2,7 @@
 // limit, and the end-of-edit notification.
 #include <gtest/gtest.h>
 
-#include "engine/backends/TextInputService.h"
+#include "engine/input/TextInputService.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"

@@ -1,9 +1,18 @@
-#include "engine/render/ContactTint.h"
+#include "engine/demo/ContactTint.h"
 
+#include "engine/core/ComponentType.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace engine {
+
+void RegisterDemoComponents() {
+    static const bool registered = [] {
+        RegisterComponent<ContactTint>("ContactTint").Field("color", &ContactTint::color);
+        return true;
+    }();
+    (void)registered;
+}
 
 void ContactTint::Begin() {
     SpriteRenderer* sprite = GetComponent<SpriteRenderer>();

@@ -1,4 +1,4 @@
-#include "engine/backends/TextInputService.h"
+#include "engine/input/TextInputService.h"
 
 namespace engine {
 

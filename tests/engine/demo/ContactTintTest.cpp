@@ -2,9 +2,9 @@
 // when the last one ends, whichever way it ends (separation or the other collider disabled).
 #include <gtest/gtest.h>
 
+#include "engine/demo/ContactTint.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Physics2D.h"
-#include "engine/render/ContactTint.h"
 #include "tests/common/Harness.h"
 #include "tests/engine/render/RenderTestKit.h"
 

@@ -4,12 +4,17 @@
 // last contact ends. A visual aid for contacts: the demo scene uses it, and it helps when laying
 // out colliders. The colour it restores is the sprite's colour when the first contact began.
 // In files: <component type="ContactTint" color="1 0.4 0.4 1"/>.
+//
+// The demo's own pieces live here, above rendering and physics, which both serve it.
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/physics/ContactListener.h"
 
 namespace engine {
+
+// Registers ContactTint with its field for scene files. Idempotent; RegisterEngineTypes calls it.
+void RegisterDemoComponents();
 
 class ContactTint : public Component, public ContactListener {
 public:
