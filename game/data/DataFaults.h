@@ -19,7 +19,7 @@ namespace game {
 
 class DataFaults {
 public:
-    static constexpr const char* kPrompt = "部分游戏数据缺失，有些内容无法显示。";
+    static constexpr const char* kPrompt = "部分游戏数据缺失！";  // short: the prompt card is small
 
     static void Report(const std::string& message);
     // Who tells the player; an empty function: nobody (only the log).
