@@ -19,7 +19,11 @@ public:
         std::ostringstream out;
         out << make_usage(app, name) << '\n' << app->get_description() << '\n';
         out << make_groups(app, mode);
-        return out.str();
+        // CLI11 puts an empty line after a group and another before the next: keep one.
+        std::string text = out.str();
+        for (size_t at = text.find("\n\n\n"); at != std::string::npos; at = text.find("\n\n\n"))
+            text.erase(at, 1);
+        return text;
     }
 };
 

@@ -175,6 +175,7 @@ TEST(CommandLine, OptionsOfTheLayerAboveAreReadCheckedAndListed) {
     ASSERT_NE(group, std::string::npos) << help.out;
     EXPECT_GT(group, help.out.find("--headless"));
     EXPECT_NE(help.out.find("  --autoplay ", group), std::string::npos);
+    EXPECT_EQ(help.out.find("\n\n\n"), std::string::npos) << "one empty line between groups";
 }
 
 }  // namespace
