@@ -1,5 +1,6 @@
 #include "game/combat/BaseBuff.h"
 
+#include "engine/core/Component.h"
 #include "game/combat/IBuffHolder.h"
 
 namespace game {
@@ -7,10 +8,21 @@ namespace game {
 void BaseBuff::Init(IBuffHolder* holder, int buffId) {
     buffHolder = holder;
     id = buffId;
+    const auto* component = dynamic_cast<const engine::Component*>(holder);
+    holderComponent_ = component;
+    holderLife_ = holder != nullptr ? holder->BuffLife() : 0;
+}
+
+IBuffHolder* BaseBuff::Holder() const {
+    if (buffHolder == nullptr) return nullptr;
+    // A component holder is looked up through its handle first: it may have been destroyed.
+    if (!holderComponent_.Id().IsNull() && !holderComponent_) return nullptr;
+    return buffHolder->BuffLife() == holderLife_ ? buffHolder : nullptr;
 }
 
 bool BaseBuff::CheckEnter() {
-    return buffHolder != nullptr && buffHolder->CheckEnterBuff(this);
+    IBuffHolder* holder = Holder();
+    return holder != nullptr && holder->CheckEnterBuff(this);
 }
 
 }  // namespace game

@@ -4,11 +4,15 @@
 // The buff reads the game clock (World::Time().time, scaled, seconds since the world started) and
 // tells its holder when it begins, ticks and ends; the holder decides what that means.
 //
-// A holder that goes away (destroyed, or recycled by the pool for a new life) is dropped from its
-// buffs (DropHolder): they call nothing from then on, keep their clock and leave the list at
-// their exit as usual, which is what a dead holder, which ignores its buffs, looks like too.
+// A holder that goes away (destroyed, dead, or recycled by the pool for a new life: see
+// IBuffHolder::BuffLife) is lost to its buffs (Holder() reads nullptr): they call nothing from
+// then on, keep their clock and leave the list at their exit as usual, which is what a dead
+// holder, which ignores its buffs, looks like too. No buff ever reads a destroyed holder.
 
+#include <cstdint>
 #include <string_view>
+
+#include "engine/core/Ref.h"
 
 namespace game {
 
@@ -34,12 +38,17 @@ public:
     virtual void Update() = 0;
     virtual void LateUpdate() = 0;
 
-    IBuffHolder* Holder() const { return buffHolder; }
+    // The holder, while it is still the one the buff was added to; nullptr otherwise.
+    IBuffHolder* Holder() const;
     void DropHolder() { buffHolder = nullptr; }
 
 protected:
     IBuffHolder* buffHolder = nullptr;
     int layer = 0;
+
+private:
+    engine::Ref<engine::Component> holderComponent_;  // set when the holder is a component
+    uint64_t holderLife_ = 0;
 };
 
 }  // namespace game

@@ -51,6 +51,7 @@ void BaseBullet::Register() {
 
 void BaseBullet::Awake() {
     collider_ = GetComponent<engine::BoxCollider2D>();
+    physics_ = &engine::Physics2D::Of(GetWorld());
 }
 
 void BaseBullet::InitInfo(int firingRow) {
@@ -113,7 +114,7 @@ void BaseBullet::MoveLine(float dt, engine::Vec3& p) const {
 
 bool BaseBullet::MoveParabola(float dt, engine::Vec3& p) {
     const float d = Distance(p, parabolaTargetPos);
-    const float g = engine::Physics2D::Of(GetWorld()).Gravity().Length();
+    const float g = physics_->Gravity().Length();
     const float v = std::sqrt(g * d / kSin60);
     p += engine::Vec3{v * kCos30 * dt * speed, v * kSin30 * dt * speed, 0.0f};
     Object().SetPosition(p);

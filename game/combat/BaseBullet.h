@@ -34,6 +34,7 @@
 namespace engine {
 class BoxCollider2D;
 class ObjectTemplate;
+class Physics2D;
 }  // namespace engine
 
 namespace game {
@@ -82,6 +83,7 @@ private:
     engine::Vec3 parabolaTargetPos;
     engine::Vec3 targetPos;
     engine::Ref<engine::BoxCollider2D> collider_;
+    engine::Physics2D* physics_ = nullptr;  // the world's, for the gravity (found once)
     bool spent_ = false;
     engine::ObjectRef spentOn_;
     bool lifeStarted_ = false;  // the start step of the current life has run

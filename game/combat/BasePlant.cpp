@@ -27,14 +27,10 @@ void BasePlant::Register() {
 
 void BasePlant::Awake() {
     hpObj = Object().GetComponentInChildren<HpObj>(true);
-    tintEnds_.reserve(4);
 }
 
 void BasePlant::Update() {
-    if (tintEnds_.empty()) return;
-    const size_t before = tintEnds_.size();
-    std::erase_if(tintEnds_, [](double at) { return CombatUtils::Reached(at); });
-    if (tintEnds_.size() == before) return;
+    if (tintEnds_.Empty() || !tintEnds_.TakeEnded()) return;
     if (engine::SpriteRenderer* s = spriteRenderer.Get()) s->color = engine::Color::White();
 }
 
@@ -94,7 +90,7 @@ void BasePlant::Injured(BaseZombie* zombie) {
     }
     if (!spriteRenderer) spriteRenderer = Object().GetComponent<engine::SpriteRenderer>();
     if (engine::SpriteRenderer* s = spriteRenderer.Get()) s->color = injureColor;
-    tintEnds_.push_back(CombatUtils::Now() + kInjuredTintSeconds);
+    tintEnds_.Add(CombatUtils::Now() + kInjuredTintSeconds);
 }
 
 void BasePlant::Dead(float t) {

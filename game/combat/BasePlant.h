@@ -9,12 +9,12 @@
 // ProductionSun, PotatoMine, BuffPlant). The template's object carries the tag "Plant".
 
 #include <string_view>
-#include <vector>
 
 #include "engine/assets/Asset.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "game/combat/FlashQueue.h"
 #include "game/combat/IPutPlant.h"
 
 namespace engine {
@@ -73,9 +73,8 @@ protected:
     engine::Ref<HpObj> hpObj;
 
 private:
-    bool put_ = false;  // OnPut has run
-    // Due times of the running flashes (kept as times, not routines: a bite allocates nothing).
-    std::vector<double> tintEnds_;
+    bool put_ = false;     // OnPut has run
+    FlashQueue tintEnds_;  // the running flashes (kept as times, not routines)
 };
 
 }  // namespace game

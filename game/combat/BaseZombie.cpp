@@ -15,7 +15,6 @@
 #include "game/combat/BaseBuff.h"
 #include "game/combat/BaseBullet.h"
 #include "game/combat/BasePlant.h"
-#include "game/combat/BuffManager.h"
 #include "game/combat/CombatUtils.h"
 #include "game/combat/EBuffType.h"
 #include "game/combat/FireBuff.h"
@@ -57,9 +56,8 @@ void BaseZombie::Awake() {
         engine::Log::Error("Zombie '" + Object().Name() +
                            "' has no hit-point label (HpObj): it dies at its start");
     }
-    // Room for the usual crowd at once, so eating and flashing allocate nothing later.
+    // Room for the usual crowd at once, so eating allocates nothing later.
     bites_.reserve(4);
-    tintEnds_.reserve(4);
 }
 
 void BaseZombie::Start() {
@@ -208,15 +206,13 @@ void BaseZombie::StopEating() {
 
 void BaseZombie::StartTint(engine::Color color, float delay) {
     SetColor(color);
-    if (delay > 0.0f) tintEnds_.push_back(CombatUtils::Now() + delay);
+    if (delay > 0.0f) tintEnds_.Add(CombatUtils::Now() + delay);
 }
 
 void BaseZombie::UpdateTints() {
-    if (tintEnds_.empty()) return;
-    const size_t before = tintEnds_.size();
-    std::erase_if(tintEnds_, [](double at) { return CombatUtils::Reached(at); });
+    if (tintEnds_.Empty() || !tintEnds_.TakeEnded()) return;
     // The colour that holds now, so a freeze that began or ended meanwhile is respected.
-    if (tintEnds_.size() != before) SetColor(snowing ? snowColor : normalColor);
+    SetColor(snowing ? snowColor : normalColor);
 }
 
 void BaseZombie::SetColor(engine::Color color) {
@@ -234,7 +230,7 @@ void BaseZombie::Dead(bool /*isCar*/, bool playDeadAnim) {
     StopEating();
     EnableBoxCollider(false);
     if (HpObj* hp = hpObj.Get()) hp->ShowHp(false);
-    BuffManager::ForgetHolder(this);
+    ++life_;  // its buffs let it be from now on
     ZombieManager::Instance().RemoveZombie(this, display);
     if (playDeadAnim) {
         if (engine::Animator* a = animator.Get()) a->SetTrigger(DeadAnim);
@@ -300,14 +296,13 @@ void BaseZombie::UpdateBuff(BaseBuff* buff) {
 }
 
 void BaseZombie::OnDestroy() {
-    BuffManager::ForgetHolder(this);
     // Destroyed without dying (a scene going, a display zombie cleared): off the list, so the
     // stage can still end.
     if (!isDead && !GetWorld().IsTearingDown()) ZombieManager::Forget(this);
 }
 
 void BaseZombie::ResetInfo() {
-    BuffManager::ForgetHolder(this);
+    ++life_;
     isDead = false;
     isAttack = false;
     snowing = false;
@@ -315,7 +310,7 @@ void BaseZombie::ResetInfo() {
     display = true;
     pos = {};
     bites_.clear();
-    tintEnds_.clear();
+    tintEnds_.Clear();
     burning_ = 0;
     lifeStarted_ = false;
     houseDeadAt_ = 0.0;

@@ -29,6 +29,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/ContactListener.h"
+#include "game/combat/FlashQueue.h"
 #include "game/combat/IBuffHolder.h"
 #include "game/core/IPoolObject.h"
 
@@ -88,6 +89,8 @@ public:
     void TriggerBuff(BaseBuff* buff) override;
     void ExitBuff(BaseBuff* buff) override;
     void UpdateBuff(BaseBuff* buff) override;
+    // Changes at death and when the pool hands the zombie out again: its old buffs let it be.
+    uint64_t BuffLife() const override { return life_; }
 
     // Inspection: eating (touching a live plant), and the number of plants it is eating.
     bool IsAttacking() const { return isAttack; }
@@ -120,6 +123,8 @@ protected:
     engine::Color injureColor{0.5f, 0.5f, 0.5f, 1.0f};
 
 private:
+    friend class ZombieManager;
+
     // One plant contact and its bite.
     struct Bite {
         engine::ObjectRef plantObject;  // matches the contact's end (the plant may be gone then)
@@ -145,11 +150,15 @@ private:
     engine::ObjectRef frostFx_;
     engine::ObjectRef burnFx_;
     std::vector<Bite> bites_;
-    std::vector<double> tintEnds_;  // due times of the running flashes
+    FlashQueue tintEnds_;  // the running flashes
     int burning_ = 0;
+    uint64_t life_ = 0;
     bool lifeStarted_ = false;
     double houseDeadAt_ = 0.0;  // set when it entered the house
     double releaseAt_ = 0.0;    // set when it died with its animation
+    // ZombieManager's book-keeping: on its list, and its place in the list's order.
+    bool listed_ = false;
+    uint64_t listKey_ = 0;
 };
 
 }  // namespace game

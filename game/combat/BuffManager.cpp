@@ -77,11 +77,16 @@ void BuffManager::AddBuff(std::span<const EBuffType> buffTypes, IBuffHolder* hol
 }
 
 void BuffManager::RemoveBuff(BaseBuff* buff) {
+    if (buff == nullptr) return;
     auto it = std::find_if(buffList.begin(), buffList.end(),
                            [buff](const std::unique_ptr<BaseBuff>& b) { return b.get() == buff; });
     if (it == buffList.end()) return;
     std::unique_ptr<BaseBuff> removed = std::move(*it);
-    buffList.erase(it);
+    if (exitPass_) {
+        holes_ = true;  // the exit pass closes its holes itself
+    } else {
+        buffList.erase(it);
+    }
     Retire(std::move(removed));
     if (looping_ == 0) RecycleRetired();
 }
@@ -114,14 +119,31 @@ void BuffManager::LateUpdateBuffs() {
 }
 
 void BuffManager::CheckExitBuffs() {
+    // One pass that closes the gaps as it goes, with the outcome of removing each ended buff at
+    // once: the buff that would move into an ended one's place is the next one, and it is looked
+    // at only in the next run. (Removing one by one from the middle would cost the whole list per
+    // ended buff.)
     ++looping_;  // a removal here must not recycle the buff whose Exit is still running
+    exitPass_ = true;
+    size_t kept = 0;
+    bool skipNext = false;
     for (size_t i = 0; i < buffList.size(); ++i) {
         BaseBuff* buff = buffList[i].get();
-        if (buff->CheckExit()) {
+        if (buff == nullptr) continue;  // taken off by a call made during this pass
+        if (!skipNext && buff->CheckExit()) {
             buff->Exit();
-            RemoveBuff(buff);
+            if (buffList[i] != nullptr) Retire(std::move(buffList[i]));
+            skipNext = true;
+            continue;
         }
+        skipNext = false;
+        if (kept != i) buffList[kept] = std::move(buffList[i]);
+        ++kept;
     }
+    buffList.resize(kept);
+    if (holes_) std::erase_if(buffList, [](const std::unique_ptr<BaseBuff>& b) { return !b; });
+    holes_ = false;
+    exitPass_ = false;
     --looping_;
     if (looping_ == 0) RecycleRetired();
 }
@@ -131,13 +153,6 @@ void BuffManager::ClearAllData() {
         Retire(std::move(buff));
     buffList.clear();
     if (looping_ == 0) RecycleRetired();
-}
-
-void BuffManager::ForgetHolder(const IBuffHolder* holder) {
-    if (InstanceIsNull() || holder == nullptr) return;
-    for (const std::unique_ptr<BaseBuff>& buff : Instance().buffList) {
-        if (buff->Holder() == holder) buff->DropHolder();
-    }
 }
 
 void BuffManager::Retire(std::unique_ptr<BaseBuff> buff) {

@@ -9,8 +9,8 @@
 //      buff that moves into its place is looked at in the next run.
 // Every bullet contact adds fresh buffs (no merging), so a zombie may carry several of a kind.
 //
-// Buffs are recycled here rather than allocated per contact. The holder of a buff is a plain
-// pointer: a holder that goes away drops itself from its buffs first (ForgetHolder).
+// Buffs are recycled here rather than allocated per contact. A buff whose holder went away calls
+// nothing (BaseBuff::Holder).
 
 #include <memory>
 #include <span>
@@ -51,10 +51,6 @@ public:
     // Empties the list without ending the buffs (the scene switch).
     void ClearAllData();
 
-    // The holder is going away: its buffs call nothing from now on. Nothing when no BuffManager
-    // exists yet (it is not created for this).
-    static void ForgetHolder(const IBuffHolder* holder);
-
     // Inspection: the active buffs, in list order.
     const std::vector<std::unique_ptr<BaseBuff>>& BuffList() const { return buffList; }
 
@@ -76,6 +72,8 @@ private:
     std::vector<std::unique_ptr<FreezeBuff>> idleFreeze_;
     std::vector<std::unique_ptr<BaseBuff>> scratch_;  // AddBuff's new buffs
     int looping_ = 0;                                 // runs of Loop under way
+    bool exitPass_ = false;  // CheckExitBuffs is compacting the list: removals leave holes
+    bool holes_ = false;     // a removal left one during the exit pass
 };
 
 }  // namespace game

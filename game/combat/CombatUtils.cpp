@@ -39,9 +39,4 @@ void CombatUtils::Release(engine::GameObject* obj) {
     PoolMgr::Instance().Recycle(obj);
 }
 
-double CombatUtils::Now() {
-    const engine::World* world = engine::World::Current();
-    return world != nullptr ? world->Time().time : 0.0;
-}
-
 }  // namespace game

@@ -5,6 +5,7 @@
 
 #include "engine/core/FrameTime.h"
 #include "engine/core/Math.h"
+#include "engine/core/World.h"
 
 namespace engine {
 class GameObject;
@@ -29,7 +30,10 @@ public:
     static void Release(engine::GameObject* obj);
 
     // Game seconds now; 0 without a world.
-    static double Now();
+    static double Now() {
+        const engine::World* world = engine::World::Current();
+        return world != nullptr ? world->Time().time : 0.0;
+    }
     // Whether the game clock has reached `at`. Frame clocks are sums of frame times, which are
     // not exact in binary, so a moment a whole number of frames away counts as reached within the
     // engine's tolerance, as its waits do.

@@ -17,11 +17,11 @@ void FireBuff::Init(IBuffHolder* holder, int buffId) {
 void FireBuff::Trigger() {
     isTrigger = true;
     triggerTime = CombatUtils::Now();
-    if (buffHolder != nullptr) buffHolder->TriggerBuff(this);
+    if (IBuffHolder* holder = Holder()) holder->TriggerBuff(this);
 }
 
 void FireBuff::Exit() {
-    if (buffHolder != nullptr) buffHolder->ExitBuff(this);
+    if (IBuffHolder* holder = Holder()) holder->ExitBuff(this);
 }
 
 bool FireBuff::CheckExit() {
@@ -37,7 +37,7 @@ void FireBuff::Update() {
     // depend on the frame rate.
     if (CombatUtils::Covers(lastHarmTime + harmInterval - triggerTime, DurationTime())) return;
     lastHarmTime = now;
-    if (buffHolder != nullptr) buffHolder->UpdateBuff(this);
+    if (IBuffHolder* holder = Holder()) holder->UpdateBuff(this);
 }
 
 }  // namespace game

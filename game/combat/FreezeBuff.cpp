@@ -14,11 +14,11 @@ void FreezeBuff::Init(IBuffHolder* holder, int buffId) {
 void FreezeBuff::Trigger() {
     isTrigger = true;
     triggerTime = CombatUtils::Now();
-    if (buffHolder != nullptr) buffHolder->TriggerBuff(this);
+    if (IBuffHolder* holder = Holder()) holder->TriggerBuff(this);
 }
 
 void FreezeBuff::Exit() {
-    if (buffHolder != nullptr) buffHolder->ExitBuff(this);
+    if (IBuffHolder* holder = Holder()) holder->ExitBuff(this);
 }
 
 bool FreezeBuff::CheckExit() {

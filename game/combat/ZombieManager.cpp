@@ -23,9 +23,9 @@ namespace {
 
 // How far a zombie may have moved since the index was built and still be found where it was.
 constexpr float kIndexMargin = 1.0f;
-// Zombies per index cell the index aims at, and its cells per group at most.
+// Zombies per grid cell the index aims at, and its cells at most.
 constexpr int kZombiesPerCell = 4;
-constexpr int kMaxCells = 1024;
+constexpr int kMaxCells = 16384;
 
 float Distance(engine::Vec3 a, engine::Vec3 b) {
     return (a - b).Length();
@@ -77,20 +77,26 @@ void ZombieManager::CreateZombie(int zombieId, engine::GameObject* parent, engin
             zombie->row = row;
             zombie->col = 0;
             // Listed once it is complete: nobody can see it in between.
-            zombies.emplace_back(zombie);
-            ++version_;
+            Add(zombie);
         },
         false);
 }
 
+void ZombieManager::Add(BaseZombie* zombie) {
+    zombies.emplace_back(zombie);
+    zombie->listed_ = true;
+    zombie->listKey_ = nextKey_++;
+    extras_.push_back({engine::Ref<BaseZombie>(zombie), zombie->listKey_});
+    ++expectedSize_;
+}
+
 void ZombieManager::RemoveZombie(BaseZombie* zombie, bool /*display*/) {
     if (zombie == nullptr) return;
-    const engine::Ref<BaseZombie> ref(zombie);
-    const size_t before = zombies.size();
-    // The zombie, and any entry whose object is gone (it could never leave the list otherwise).
-    std::erase_if(zombies, [&](const engine::Ref<BaseZombie>& z) { return z == ref || !z; });
-    if (zombies.size() == before) return;
-    ++version_;
+    auto it = std::find(zombies.begin(), zombies.end(), engine::Ref<BaseZombie>(zombie));
+    if (it == zombies.end()) return;
+    zombies.erase(it);
+    zombie->listed_ = false;
+    if (expectedSize_ > 0) --expectedSize_;
     if (zombies.empty()) {
         EventCenter::Instance().EventTrigger<engine::Vec3>(E_EventType::E_MAP_ZOMBIES_DEAD,
                                                            zombie->Object().Position());
@@ -103,140 +109,109 @@ void ZombieManager::Forget(BaseZombie* zombie) {
 }
 
 void ZombieManager::ClearAllData() {
+    for (const engine::Ref<BaseZombie>& z : zombies) {
+        if (z) z->listed_ = false;
+    }
     zombies.clear();
     pendingCreates = 0;  // what the ended battle still waits for is dropped on arrival
+    extras_.clear();
+    expectedSize_ = 0;
     ++battle_;
-    ++version_;
 }
 
 bool ZombieManager::IndexStale() const {
     const engine::World* world = engine::World::Current();
     const uint64_t frame = world != nullptr ? world->Time().frameCount : 0;
-    return frame != indexFrame_ || version_ != indexVersion_ || zombies.size() != indexSize_ ||
-           static_cast<const void*>(zombies.data()) != indexData_;
+    return frame != indexFrame_ || battle_ != indexBattle_ || zombies.size() != expectedSize_;
+}
+
+bool ZombieManager::Current(const Entry& entry, BaseZombie*& zombie) {
+    zombie = entry.zombie.Get();
+    return zombie != nullptr && zombie->listed_ && zombie->listKey_ == entry.key;
 }
 
 void ZombieManager::BuildIndex() {
+    // Entries whose object is gone without dying (a zombie destroyed before it ever woke, which
+    // cannot take itself off) leave here; the event follows when that empties the list.
+    const size_t listed = zombies.size();
+    std::erase_if(zombies, [](const engine::Ref<BaseZombie>& z) { return !z; });
+    if (zombies.size() != listed && zombies.empty()) {
+        EventCenter::Instance().EventTrigger<engine::Vec3>(E_EventType::E_MAP_ZOMBIES_DEAD,
+                                                           engine::Vec3{});
+    }
     const engine::World* world = engine::World::Current();
     indexFrame_ = world != nullptr ? world->Time().frameCount : 0;
-    indexVersion_ = version_;
-    indexSize_ = zombies.size();
-    indexData_ = zombies.data();
-
-    placed_.clear();
-    float minX = std::numeric_limits<float>::infinity();
-    float maxX = -std::numeric_limits<float>::infinity();
-    for (int g = 0; g < kGroups; ++g) {
-        groupCount_[g] = 0;
-        minY_[g] = std::numeric_limits<float>::infinity();
-        maxY_[g] = -std::numeric_limits<float>::infinity();
-    }
-    // First pass: where everyone is. The cell is filled in once the x range is known; until then
-    // it holds the group.
+    indexBattle_ = battle_;
+    expectedSize_ = zombies.size();
+    extras_.clear();
+    // Keys in list order (the list may have been changed from outside since).
     for (size_t i = 0; i < zombies.size(); ++i) {
-        const BaseZombie* z = zombies[i].Get();
-        if (z == nullptr || z->isDead) continue;
+        zombies[i]->listed_ = true;
+        zombies[i]->listKey_ = i;
+    }
+    nextKey_ = zombies.size();
+
+    // The bounding box of everyone that can be found.
+    float minX = std::numeric_limits<float>::infinity(), maxX = -minX;
+    float minY = minX, maxY = -minX;
+    int count = 0;
+    for (const engine::Ref<BaseZombie>& ref : zombies) {
+        const BaseZombie* z = ref.Get();
+        if (z->isDead) continue;
         const engine::Vec3 p = z->Object().Position();
         if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) continue;
-        const int group = z->row >= 0 && z->row < kGroups - 1 ? z->row : kGroups - 1;
         minX = std::min(minX, p.x);
         maxX = std::max(maxX, p.x);
-        minY_[group] = std::min(minY_[group], p.y);
-        maxY_[group] = std::max(maxY_[group], p.y);
-        ++groupCount_[group];
-        placed_.push_back({static_cast<uint32_t>(i), static_cast<uint32_t>(group)});
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+        ++count;
     }
-    const int count = static_cast<int>(placed_.size());
-    cellCount_ = std::clamp(count / kZombiesPerCell, 1, kMaxCells);
+    // About kZombiesPerCell zombies a cell, the cells as square as the box allows.
+    const int cells = std::clamp(count / kZombiesPerCell, 1, kMaxCells);
+    const float width = count > 0 ? std::max(maxX - minX, 1e-3f) : 1.0f;
+    const float height = count > 0 ? std::max(maxY - minY, 1e-3f) : 1.0f;
+    cellsX_ =
+        std::clamp(static_cast<int>(std::lround(std::sqrt(cells * width / height))), 1, cells);
+    cellsY_ = std::max(1, (cells + cellsX_ - 1) / cellsX_);
     minX_ = count > 0 ? minX : 0.0f;
-    const float range = count > 0 ? maxX - minX : 0.0f;
-    cellWidth_ = range > 0.0f ? range / static_cast<float>(cellCount_) : 1.0f;
+    minY_ = count > 0 ? minY : 0.0f;
+    cellW_ = width / static_cast<float>(cellsX_);
+    cellH_ = height / static_cast<float>(cellsY_);
 
-    const size_t cells = static_cast<size_t>(kGroups) * static_cast<size_t>(cellCount_);
-    cellStart_.assign(cells + 1, 0);
-    for (Placed& p : placed_) {
-        const float x = zombies[p.order]->Object().Position().x;
-        const auto cell = static_cast<int>(
-            std::clamp((x - minX_) / cellWidth_, 0.0f, static_cast<float>(cellCount_ - 1)));
-        p.cell = p.cell * static_cast<uint32_t>(cellCount_) + static_cast<uint32_t>(cell);
-        ++cellStart_[p.cell + 1];
+    // Counting sort by cell; within a cell the list order is kept.
+    const size_t cellCount = static_cast<size_t>(cellsX_) * static_cast<size_t>(cellsY_);
+    cellStart_.assign(cellCount + 1, 0);
+    cellOf_.assign(zombies.size(), UINT32_MAX);
+    for (size_t i = 0; i < zombies.size(); ++i) {
+        const BaseZombie* z = zombies[i].Get();
+        if (z->isDead) continue;
+        const engine::Vec3 p = z->Object().Position();
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) continue;
+        const auto cell = static_cast<uint32_t>(CellY(p.y) * cellsX_ + CellX(p.x));
+        cellOf_[i] = cell;
+        ++cellStart_[cell + 1];
     }
-    for (size_t c = 0; c < cells; ++c)
+    for (size_t c = 0; c < cellCount; ++c)
         cellStart_[c + 1] += cellStart_[c];
-    entries_.resize(placed_.size());
-    // Counting sort into the cells; within a cell the list order is kept.
-    std::vector<uint32_t>& next = cellStart_;
-    for (const Placed& p : placed_) {
-        entries_[next[p.cell]++] = {zombies[p.order], p.order};
+    entries_.resize(static_cast<size_t>(count));
+    for (size_t i = 0; i < zombies.size(); ++i) {
+        if (cellOf_[i] == UINT32_MAX) continue;
+        entries_[cellStart_[cellOf_[i]]++] = {zombies[i], static_cast<uint64_t>(i)};
     }
     // The fill advanced every start to the next cell's: shift back by one.
-    for (size_t c = cells; c > 0; --c)
+    for (size_t c = cellCount; c > 0; --c)
         cellStart_[c] = cellStart_[c - 1];
     cellStart_[0] = 0;
 }
 
-void ZombieManager::SearchGroup(int group, engine::Vec3 pos, int row, BaseZombie*& best,
-                                float& bestDistance, uint32_t& bestOrder) const {
-    if (groupCount_[group] == 0) return;
-    // No zombie of the group can be nearer than this (the index may be a little out of date).
-    auto outside = [](float v, float lo, float hi) {
-        return v < lo ? lo - v : (v > hi ? v - hi : 0.0f);
-    };
-    const float dy = outside(pos.y, minY_[group] - kIndexMargin, maxY_[group] + kIndexMargin);
-    // A candidate must come strictly inside the 12-unit limit, or tie the best found so far.
-    auto hopeless = [&](float lowerBound) {
-        return lowerBound > bestDistance || (best == nullptr && lowerBound >= bestDistance);
-    };
-    if (hopeless(dy)) return;
+int ZombieManager::CellX(float x) const {
+    const float f = std::isfinite(x) ? (x - minX_) / cellW_ : 0.0f;
+    return static_cast<int>(std::clamp(f, 0.0f, static_cast<float>(cellsX_ - 1)));
+}
 
-    const int last = cellCount_ - 1;
-    const float inf = std::numeric_limits<float>::infinity();
-    auto cellBound = [&](int c) {
-        const float lo = c == 0 ? -inf : minX_ + static_cast<float>(c) * cellWidth_ - kIndexMargin;
-        const float hi =
-            c == last ? inf : minX_ + static_cast<float>(c + 1) * cellWidth_ + kIndexMargin;
-        const float dx = outside(pos.x, lo, hi);
-        return std::sqrt(dx * dx + dy * dy);
-    };
-    auto scan = [&](int c) {
-        const size_t base = static_cast<size_t>(group) * static_cast<size_t>(cellCount_);
-        for (uint32_t e = cellStart_[base + c]; e < cellStart_[base + c + 1]; ++e) {
-            BaseZombie* z = entries_[e].zombie.Get();
-            if (z == nullptr || z->isDead || (row >= 0 && z->row != row)) continue;
-            const float d = Distance(z->Object().Position(), pos);
-            const uint32_t order = entries_[e].order;
-            const bool better = best == nullptr
-                                    ? d < bestDistance
-                                    : d < bestDistance || (d == bestDistance && order < bestOrder);
-            if (better) {
-                best = z;
-                bestDistance = d;
-                bestOrder = order;
-            }
-        }
-    };
-
-    const float fromMin = std::isfinite(pos.x) ? (pos.x - minX_) / cellWidth_ : 0.0f;
-    const int start = static_cast<int>(std::clamp(fromMin, 0.0f, static_cast<float>(last)));
-    bool leftOpen = true, rightOpen = true;
-    for (int k = 0; leftOpen || rightOpen; ++k) {
-        if (leftOpen) {
-            const int c = start - k;
-            if (c < 0 || hopeless(cellBound(c))) {
-                leftOpen = false;
-            } else {
-                scan(c);
-            }
-        }
-        if (rightOpen && k > 0) {
-            const int c = start + k;
-            if (c > last || hopeless(cellBound(c))) {
-                rightOpen = false;
-            } else {
-                scan(c);
-            }
-        }
-    }
+int ZombieManager::CellY(float y) const {
+    const float f = std::isfinite(y) ? (y - minY_) / cellH_ : 0.0f;
+    return static_cast<int>(std::clamp(f, 0.0f, static_cast<float>(cellsY_ - 1)));
 }
 
 BaseZombie* ZombieManager::GetMinDistanceZombie(engine::Vec3 pos, int row) {
@@ -244,12 +219,50 @@ BaseZombie* ZombieManager::GetMinDistanceZombie(engine::Vec3 pos, int row) {
     if (IndexStale()) BuildIndex();
     BaseZombie* best = nullptr;
     float bestDistance = GameDef::MapWidth;
-    uint32_t bestOrder = std::numeric_limits<uint32_t>::max();
-    if (row < 0) {
-        for (int g = 0; g < kGroups; ++g)
-            SearchGroup(g, pos, row, best, bestDistance, bestOrder);
-    } else {
-        SearchGroup(row < kGroups - 1 ? row : kGroups - 1, pos, row, best, bestDistance, bestOrder);
+    uint64_t bestKey = std::numeric_limits<uint64_t>::max();
+    // A candidate must come strictly inside the 12-unit limit, or tie the best found so far.
+    auto hopeless = [&](float lowerBound) {
+        return lowerBound > bestDistance || (best == nullptr && lowerBound >= bestDistance);
+    };
+    auto consider = [&](const Entry& entry) {
+        BaseZombie* z = nullptr;
+        if (!Current(entry, z) || z->isDead || (row >= 0 && z->row != row)) return;
+        const float d = Distance(z->Object().Position(), pos);
+        const bool better = best == nullptr
+                                ? d < bestDistance
+                                : d < bestDistance || (d == bestDistance && entry.key < bestKey);
+        if (better) {
+            best = z;
+            bestDistance = d;
+            bestKey = entry.key;
+        }
+    };
+    auto scan = [&](int cx, int cy) {
+        const size_t cell =
+            static_cast<size_t>(cy) * static_cast<size_t>(cellsX_) + static_cast<size_t>(cx);
+        for (uint32_t e = cellStart_[cell]; e < cellStart_[cell + 1]; ++e)
+            consider(entries_[e]);
+    };
+    for (const Entry& entry : extras_)
+        consider(entry);
+    // Rings of cells around the one nearest the point: every cell of ring k lies at least k - 1
+    // cells away along one axis, less the margin for zombies that moved since the grid was made.
+    const int cx = CellX(pos.x), cy = CellY(pos.y);
+    const float step = std::min(cellW_, cellH_);
+    const int rings = std::max(cellsX_, cellsY_);
+    for (int k = 0; k <= rings; ++k) {
+        const float lowerBound = std::max(0.0f, static_cast<float>(k - 1) * step - kIndexMargin);
+        if (k > 0 && hopeless(lowerBound)) break;
+        const int x0 = cx - k, x1 = cx + k, y0 = cy - k, y1 = cy + k;
+        for (int y = std::max(y0, 0); y <= std::min(y1, cellsY_ - 1); ++y) {
+            if (y == y0 || y == y1) {
+                for (int x = std::max(x0, 0); x <= std::min(x1, cellsX_ - 1); ++x)
+                    scan(x, y);
+            } else {
+                if (x0 >= 0) scan(x0, y);
+                if (x1 < cellsX_) scan(x1, y);
+            }
+        }
     }
     return best;
 }

@@ -6,12 +6,12 @@
 // the list empty. The scene switch empties the list before every scene change; a zombie whose
 // template arrives after that belonged to the battle that is gone and is not created.
 //
-// Nearest-zombie queries (every homing bullet asks every frame) go through an index of the list
-// by row and by x, rebuilt at the first query of each frame and whenever the list has changed, so
-// a query looks at the zombies near the point instead of all of them. The distances it compares
-// are the zombies' world positions at the moment of the query; the index only decides which
+// Nearest-zombie queries (every homing bullet asks every frame) go through a grid of the listed
+// zombies' positions, rebuilt at the first query of each frame and whenever the list has changed,
+// so a query looks at the zombies near the point instead of all of them. The distances it compares
+// are the zombies' world positions at the moment of the query; the grid only decides which
 // zombies are worth measuring, with a margin of a whole unit for zombies that moved since it was
-// built (a zombie walks a few hundredths of a unit per frame).
+// built (a zombie walks a few hundredths of a unit per frame; the house door moves it a tenth).
 
 #include <cstdint>
 #include <string_view>
@@ -63,40 +63,37 @@ private:
     friend class BaseManager<ZombieManager>;
     ZombieManager() = default;
 
-    // --- the nearest-zombie index ---
+    // --- the nearest-zombie index: a uniform grid over the zombies' bounding box ---
     struct Entry {
         engine::Ref<BaseZombie> zombie;
-        uint32_t order;  // place in the list when the index was built: ties go to the lower
+        uint64_t key;  // the zombie's list key when it was indexed: ties go to the lower
     };
+    void Add(BaseZombie* zombie);
     bool IndexStale() const;
     void BuildIndex();
-    // Searches one group of the index (a row, or the zombies of no lawn row).
-    void SearchGroup(int group, engine::Vec3 pos, int row, BaseZombie*& best, float& bestDistance,
-                     uint32_t& bestOrder) const;
+    // Whether an index entry still stands for a listed zombie.
+    static bool Current(const Entry& entry, BaseZombie*& zombie);
+    int CellX(float x) const;
+    int CellY(float y) const;
 
     std::vector<engine::Ref<BaseZombie>> zombies;
     // Counts ClearAllData calls: a template that arrives for an older battle is dropped.
     uint64_t battle_ = 0;
 
-    static constexpr int kGroups = 6;  // rows 0..4, and one for any other row
-    uint64_t version_ = 0;             // counts list changes made here
-    uint64_t indexVersion_ = ~0ull;
+    // The grid is made once a frame. Zombies listed since are searched one by one (extras_), those
+    // taken off are skipped (their mark); only a change to the list made from outside (its size
+    // not what the additions and removals made here account for) or a clear makes it anew.
     uint64_t indexFrame_ = ~0ull;
-    size_t indexSize_ = 0;
-    const void* indexData_ = nullptr;
-    int cellCount_ = 1;  // cells per group along x
-    float minX_ = 0.0f;
-    float cellWidth_ = 1.0f;
-    float minY_[kGroups] = {};
-    float maxY_[kGroups] = {};
-    int groupCount_[kGroups] = {};
-    std::vector<uint32_t> cellStart_;  // by group × cell, then one past the end
-    std::vector<Entry> entries_;       // sorted by group and cell
-    struct Placed {
-        uint32_t order;
-        uint32_t cell;  // group × cellCount_ + cell
-    };
-    std::vector<Placed> placed_;  // scratch of BuildIndex
+    uint64_t indexBattle_ = ~0ull;
+    size_t expectedSize_ = 0;
+    uint64_t nextKey_ = 0;
+    std::vector<Entry> extras_;
+    int cellsX_ = 1, cellsY_ = 1;
+    float minX_ = 0.0f, minY_ = 0.0f;
+    float cellW_ = 1.0f, cellH_ = 1.0f;
+    std::vector<uint32_t> cellStart_;  // by cell (y × cellsX_ + x), then one past the end
+    std::vector<Entry> entries_;       // sorted by cell, list order within a cell
+    std::vector<uint32_t> cellOf_;     // scratch of BuildIndex: the cell of each listed zombie
     int pendingCreates = 0;
 };
 

@@ -131,7 +131,7 @@ TEST_F(ZombieManagerTest, NearestZombieAgreesWithAPlainScanOfTheList) {
     std::mt19937 rng(11);
     std::uniform_real_distribution<float> ux(-6.0f, 8.0f), uy(-0.6f, 0.6f), uq(-8.0f, 10.0f);
     std::uniform_int_distribution<int> urow(-1, 5);
-    for (int crowd : {1, 3, 40, 300}) {
+    for (int crowd : {1, 3, 40, 300, 2000}) {
         game::SingletonRegistry::ResetAllForTests();
         World().DestroySceneObjects();
         h.Step();
@@ -159,10 +159,11 @@ TEST_F(ZombieManagerTest, NearestZombieAgreesWithAPlainScanOfTheList) {
                 ASSERT_EQ(Manager().GetMinDistanceZombie(pos, row), PlainScan(pos, row))
                     << "crowd " << crowd << " frame " << frame << " query " << q;
                 // Moved within the frame, after the index was built (by less than a unit: the
-                // house door is the farthest anything moves a zombie in one frame).
+                // house door is the farthest anything moves a zombie in one frame); in a crowd
+                // that is several of the index's cells.
                 if (q == 20) {
                     moved = Manager().Zombies()[frame % crowd].Get();
-                    const float dx = frame % 2 == 0 ? 0.9f : -0.9f;
+                    const float dx = frame % 2 == 0 ? 0.7f : -0.7f;
                     moved->Object().SetPosition(moved->Object().Position() +
                                                 engine::Vec3{dx, uy(rng), 0.0f});
                 }
