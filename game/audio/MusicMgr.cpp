@@ -58,32 +58,44 @@ void MusicMgr::ChangeBKMusicValue(float v) {
 void MusicMgr::PlaySound(const std::string& name, bool isLoop, bool isSync,
                          std::function<void(engine::AudioSource*)> callBack) {
     if (name.empty()) return;
+    if (isSync) {
+        auto known = soundClips_.find(name);
+        if (known != soundClips_.end()) {
+            StartSound(known->second, isLoop, callBack);
+            return;
+        }
+    }
     ABResMgr::Instance().LoadResAsync<engine::AudioClip>(
         kSoundBundle, name,
-        [this, isLoop, callBack = std::move(callBack)](std::shared_ptr<engine::AudioClip> clip) {
+        [this, name, isLoop,
+         callBack = std::move(callBack)](std::shared_ptr<engine::AudioClip> clip) {
             if (clip == nullptr) return;
-            engine::GameObject* object = PoolMgr::Instance().GetObj(kSoundObj);
-            engine::AudioSource* source =
-                object ? object->GetComponent<engine::AudioSource>() : nullptr;
-            if (source == nullptr) {
-                engine::Log::Error(std::string("The sound player template \"") + kSoundObj +
-                                   "\" has no AudioSource: sound " + clip->Name() + " not played");
-                if (object) PoolMgr::Instance().PushObj(object);
-                return;
-            }
-            source->Stop();
-            source->SetClip(std::move(clip));
-            source->SetLoop(isLoop);
-            source->SetVolume(soundValue);
-            source->Play();
-            // A player taken over from an older sound (the pool's cap) is in the list already.
-            if (std::find(soundList.begin(), soundList.end(), engine::Ref(source)) ==
-                soundList.end()) {
-                soundList.emplace_back(source);
-            }
-            if (callBack) callBack(source);
+            soundClips_.try_emplace(name, clip);
+            StartSound(std::move(clip), isLoop, callBack);
         },
         isSync);
+}
+
+void MusicMgr::StartSound(std::shared_ptr<engine::AudioClip> clip, bool isLoop,
+                          const std::function<void(engine::AudioSource*)>& callBack) {
+    engine::GameObject* object = PoolMgr::Instance().GetObj(kSoundObj);
+    engine::AudioSource* source = object ? object->GetComponent<engine::AudioSource>() : nullptr;
+    if (source == nullptr) {
+        engine::Log::Error(std::string("The sound player template \"") + kSoundObj +
+                           "\" has no AudioSource: sound " + clip->Name() + " not played");
+        if (object) PoolMgr::Instance().PushObj(object);
+        return;
+    }
+    source->Stop();
+    source->SetClip(std::move(clip));
+    source->SetLoop(isLoop);
+    source->SetVolume(soundValue);
+    source->Play();
+    // A player taken over from an older sound (the pool's cap) is in the list already.
+    if (std::find(soundList.begin(), soundList.end(), engine::Ref(source)) == soundList.end()) {
+        soundList.emplace_back(source);
+    }
+    if (callBack) callBack(source);
 }
 
 void MusicMgr::StopSound(engine::AudioSource* source) {

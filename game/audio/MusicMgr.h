@@ -14,11 +14,16 @@
 // longest.
 //
 // Music requests load without blocking and start when the clip arrives; the last request to
-// arrive is heard. A clip that cannot be loaded plays nothing (the loader logs why). Main thread
-// only.
+// arrive is heard. A clip that cannot be loaded plays nothing (the loader logs why). Sound clips
+// are kept here once they have arrived (the loader keeps them for the run anyway), so a
+// synchronous play of a clip heard before starts at once without a load request: a busy battle
+// frame plays dozens of hits and bites, and each request costs a routine and a few allocations.
+// Main thread only.
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
@@ -65,12 +70,16 @@ private:
 
     // The physics step: returns the players that have finished to the pool.
     void ReturnFinishedSounds();
+    // Plays an arrived clip on a pooled player.
+    void StartSound(std::shared_ptr<engine::AudioClip> clip, bool isLoop,
+                    const std::function<void(engine::AudioSource*)>& callBack);
     // Clears the player's clip and gives its object back to the pool.
     static void Recycle(engine::AudioSource& source);
 
     engine::Ref<engine::AudioSource> bkMusic;
     float bkMusicValue = 0.1f;
     std::vector<engine::Ref<engine::AudioSource>> soundList;
+    std::unordered_map<std::string, std::shared_ptr<engine::AudioClip>> soundClips_;
     float soundValue = 0.1f;
     bool soundIsPlay = true;
 };
