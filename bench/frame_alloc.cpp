@@ -12,6 +12,10 @@
 // SDL_SetMemoryFunctions) are counted, after 120 frames of warm-up (first rasterisations, lists
 // growing to size). SDL's software renderer takes scratch memory inside SDL_RenderGeometry for
 // every textured quad, so the headless SDL count says more about that renderer than about us.
+//
+// Then (built with the game) the battle case: the logic of a battle frame without drawing, 1,000
+// zombies walking, eating and dying, 1,000 bullets in flight and 45 plants (bench/game/
+// BattleScene.h), 600 frames counted once the pools are warm.
 //   build/bench/frame_alloc
 //   xvfb-run -a build/bench/frame_alloc --window
 #include <SDL.h>
@@ -39,6 +43,10 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIFactory.h"
+#if LAWNGUARD_FRAME_ALLOC_BATTLE
+#include "bench/game/BattleScene.h"
+#include "engine/core/Log.h"
+#endif
 
 namespace {
 std::atomic<long> g_allocations{0};
@@ -211,6 +219,27 @@ private:
     long cppBefore_ = 0, sdlBefore_ = 0, cppDuring_ = 0, sdlDuring_ = 0;
 };
 
+#if LAWNGUARD_FRAME_ALLOC_BATTLE
+void BattleCase() {
+    constexpr int kCrowd = 1000;
+    constexpr int kBattleWarmup = 900;  // 18 s: every pool has met its largest crowd
+    engine::Log::SetConsoleEnabled(false);
+    engine::World world;
+    battle_bench::BattleScene battle(world, kCrowd, kCrowd);
+    for (int i = 0; i < kBattleWarmup; ++i)
+        battle.Step();
+    const long before = g_allocations.load();
+    for (int i = 0; i < kFrames; ++i)
+        battle.Step();
+    const long during = g_allocations.load() - before;
+    engine::Log::SetConsoleEnabled(true);
+    std::printf("battle frames: %d, zombies: %d (eating %d), bullets: %d, plants: 45\n", kFrames,
+                battle.ZombieCount(), battle.EatingCount(), battle.BulletCount());
+    std::printf("battle heap allocations per frame: %g (C++ new)\n",
+                static_cast<double>(during) / kFrames);
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -237,5 +266,8 @@ int main(int argc, char** argv) {
     }
     std::error_code ec;
     std::filesystem::remove_all(user, ec);
+#if LAWNGUARD_FRAME_ALLOC_BATTLE
+    BattleCase();
+#endif
     return status;
 }
