@@ -5,8 +5,9 @@
 // The figure is the time of one Physics2D::Step (moving the boxes is left out of the timing):
 // broad phase, exact box tests, contact bookkeeping and delivery; the counters give the contacts
 // alive after the run (about 1.9 per collider at both sizes). Near-linear growth means the 8000
-// step costs about 4x the 2000 one, far below the 16x of testing all pairs; measured on the
-// development machine (release build): about 0.55 ms for 2000 and 2.7 ms for 8000, 4.7-5.3x.
+// step costs about 4x the 2000 one, far below the 16x of testing all pairs. Measured on the
+// development machine (release build, medians of 5): 0.22 ms for 2000 and 0.97 ms for 8000 when
+// idle (4.3x), up to 0.57 ms and 2.7 ms while other builds ran (4.7x).
 #include <benchmark/benchmark.h>
 
 #include <random>
