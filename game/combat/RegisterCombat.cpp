@@ -9,6 +9,7 @@
 #include "game/combat/BulletBombEffect.h"
 #include "game/combat/CarItem.h"
 #include "game/combat/ConvertBullet.h"
+#include "game/combat/PotatoMine.h"
 #include "game/combat/ZombieCreate.h"
 
 namespace game {
@@ -23,6 +24,7 @@ void RegisterCombat() {
     BulletBombEffect::Register();
     BaseZombie::Register();
     CarItem::Register();
+    PotatoMine::Register();
     ZombieCreate::Register();
 }
 
