@@ -1,5 +1,6 @@
 #include "game/combat/CarItem.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/ComponentType.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -33,6 +34,7 @@ void CarItem::OnTriggerEnter2D(const engine::Contact2D& contact) {
     }
     if (!startMove) {
         MusicMgr::Instance().PlaySound(kStartSound, false, true);
+        if (auto* animator = GetComponent<engine::Animator>()) animator->SetTrigger(StartTrigger);
         startMove = true;
     }
     speed = speedCut;

@@ -1,9 +1,10 @@
 #pragma once
 // A lawnmower at the left end of a row (placed in the battle scene, with a trigger collider). The
-// first zombie that touches it starts it ("lawnmower.ogg"); it then drives right at `speed`,
-// killing every zombie it touches, and is gone once past x = 7. Each hit slows it to half speed
-// for 250 ms of real time counted from the latest hit (one timer, replaced by every hit, removed
-// with the mower). A row whose mower has gone has none.
+// first zombie that touches it starts it ("lawnmower.ogg", and the animation trigger "Start" that
+// jolts its art from waiting into driving); it then drives right at `speed`, killing every zombie
+// it touches, and is gone once past x = 7. Each hit slows it to half speed for 250 ms of real time
+// counted from the latest hit (one timer, replaced by every hit, removed with the mower). A row
+// whose mower has gone has none.
 //
 // The scene sets `speed`, the full speed; speedCut and maxSpeed follow from it when the mower is
 // created, whatever the scene says for them.
@@ -16,6 +17,8 @@ namespace game {
 class CarItem : public engine::Component, public engine::ContactListener {
 public:
     static void Register();
+
+    static constexpr const char* StartTrigger = "Start";
 
     float speed = 0.5f;     // world units per second now
     float speedCut = 2.0f;  // speed just after a hit: speed × 0.5 at creation

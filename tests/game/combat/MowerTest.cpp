@@ -3,6 +3,7 @@
 // their timer.
 #include <gtest/gtest.h>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "game/combat/BaseZombie.h"
 #include "game/combat/CarItem.h"
@@ -48,6 +49,7 @@ TEST_F(MowerTest, ThreeHitsATenthApartKeepItSlowUntilTheLastHitsTimerEnds) {
     const int lastTimer = mower->timerId;
     EXPECT_NE(lastTimer, firstTimer);
     EXPECT_EQ(SoundsPlayed("lawnmower.ogg"), 1);
+    EXPECT_TRUE(mower->Object().GetComponent<engine::Animator>()->IsInState("drive"));
 
     // The timer ends at the third 0.1 s tick of the timer manager after the hit: 0.2 to 0.3 s.
     StepTo(third + 0.18);
