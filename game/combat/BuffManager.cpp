@@ -18,30 +18,29 @@ BuffManager::~BuffManager() {
     if (hub != nullptr) hub->RemoveUpdateListener(Callback<>(this, &BuffManager::Loop));
 }
 
+namespace {
+// An idle buff of the kind, or a new one.
+template <class T>
+std::unique_ptr<T> TakeIdle(std::vector<std::unique_ptr<T>>& idle) {
+    if (idle.empty()) return std::make_unique<T>();
+    std::unique_ptr<T> buff = std::move(idle.back());
+    idle.pop_back();
+    return buff;
+}
+}  // namespace
+
 void BuffManager::MakeBuffs(std::span<const EBuffType> buffTypes, IBuffHolder* holder,
                             std::vector<std::unique_ptr<BaseBuff>>& out) {
     for (const EBuffType type : buffTypes) {
         switch (type) {
             case EBuffType::Freeze: {
-                std::unique_ptr<FreezeBuff> buff;
-                if (idleFreeze_.empty()) {
-                    buff = std::make_unique<FreezeBuff>();
-                } else {
-                    buff = std::move(idleFreeze_.back());
-                    idleFreeze_.pop_back();
-                }
+                std::unique_ptr<FreezeBuff> buff = TakeIdle(idleFreeze_);
                 buff->Init(holder, static_cast<int>(type));
                 out.push_back(std::move(buff));
                 break;
             }
             case EBuffType::Fire: {
-                std::unique_ptr<FireBuff> buff;
-                if (idleFire_.empty()) {
-                    buff = std::make_unique<FireBuff>();
-                } else {
-                    buff = std::move(idleFire_.back());
-                    idleFire_.pop_back();
-                }
+                std::unique_ptr<FireBuff> buff = TakeIdle(idleFire_);
                 buff->Init(holder, static_cast<int>(type));
                 buff->harm = 2;
                 buff->SetHarmInterval(1.0f);

@@ -6,26 +6,10 @@
 namespace game {
 
 void FireBuff::Init(IBuffHolder* holder, int buffId) {
-    BaseBuff::Init(holder, buffId);
+    TimedBuff::Init(holder, buffId);
     harm = 2;
     harmInterval = 1.0f;
-    isTrigger = false;
-    triggerTime = 0.0;
     lastHarmTime = 0.0;
-}
-
-void FireBuff::Trigger() {
-    isTrigger = true;
-    triggerTime = CombatUtils::Now();
-    if (IBuffHolder* holder = Holder()) holder->TriggerBuff(this);
-}
-
-void FireBuff::Exit() {
-    if (IBuffHolder* holder = Holder()) holder->ExitBuff(this);
-}
-
-bool FireBuff::CheckExit() {
-    return isTrigger && CombatUtils::Covers(CombatUtils::Now() - triggerTime, DurationTime());
 }
 
 void FireBuff::Update() {

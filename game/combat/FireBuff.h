@@ -4,32 +4,23 @@
 // harmInterval after the last one and lands in the first frame at or after that moment, provided
 // the moment lies within the buff's 3 s; the exit follows in the same frame's later pass.
 
-#include "game/combat/BaseBuff.h"
+#include "game/combat/TimedBuff.h"
 
 namespace game {
 
-class FireBuff : public BaseBuff {
+class FireBuff : public TimedBuff {
 public:
     int harm = 2;  // hit points per tick
 
     std::string_view BuffName() const override { return "火焰Buff"; }
-    float DurationTime() const override { return 3.0f; }
     void Init(IBuffHolder* holder, int buffId) override;
-    bool CheckActive() override { return true; }
-    void Trigger() override;
-    bool CheckTrigger() override { return !isTrigger; }
-    void Exit() override;
-    bool CheckExit() override;
     void Update() override;
-    void LateUpdate() override {}
 
     float HarmInterval() const { return harmInterval; }
     void SetHarmInterval(float seconds) { harmInterval = seconds; }
 
 private:
     float harmInterval = 1.0f;
-    bool isTrigger = false;
-    double triggerTime = 0.0;
     double lastHarmTime = 0.0;  // 0 on the game clock until the first tick
 };
 

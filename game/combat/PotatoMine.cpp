@@ -53,9 +53,13 @@ engine::Routine PotatoMine::WaitGrowUp() {
     state = EPotatoMineState::CanBomb;
 }
 
+BasePlant* PotatoMine::Plant() const {
+    return basePlant ? basePlant.Get() : GetComponent<BasePlant>();  // before its first frame too
+}
+
 bool PotatoMine::Armed() const {
     if (state == EPotatoMineState::Normal) return false;
-    const BasePlant* plant = basePlant ? basePlant.Get() : GetComponent<BasePlant>();
+    const BasePlant* plant = Plant();
     return plant != nullptr && !plant->isDead;
 }
 
@@ -94,7 +98,7 @@ void PotatoMine::Explode(BaseZombie& zombie) {
     if (effect != nullptr) effect->SetPosition(at);
     MusicMgr::Instance().PlaySound(BombSound, false, true);
     Object().SetActive(false);  // gone at once, and in no further contact
-    if (BasePlant* plant = basePlant ? basePlant.Get() : GetComponent<BasePlant>()) {
+    if (BasePlant* plant = Plant()) {
         plant->Dead(kDeadSeconds);
     } else {
         GetWorld().Destroy(&Object(), kDeadSeconds);

@@ -62,6 +62,7 @@ public:
 private:
     void StartWaitGrowUp();
     engine::Routine WaitGrowUp();
+    BasePlant* Plant() const;
     bool Armed() const;
     // Kills the zombie, shows the blast, leaves the suns; the mine is gone after it.
     void Explode(BaseZombie& zombie);
