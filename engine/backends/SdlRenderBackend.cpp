@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/RasterCache.h"
+#include "engine/render/SvgRaster.h"
 #include "engine/render/TextRenderer.h"
 
 namespace engine {
@@ -43,10 +44,7 @@ SDL_Texture* Upload(SDL_Renderer* renderer, SDL_Surface* surface) {
 // stored when large enough to be worth it).
 SDL_Surface* RasteriseSvg(const SpriteData& sprite, int w, int h) {
     if (SDL_Surface* cached = RasterCache::Load(sprite.bytes, w, h)) return cached;
-    SDL_RWops* rw = SDL_RWFromConstMem(sprite.bytes.data(), static_cast<int>(sprite.bytes.size()));
-    if (!rw) return nullptr;
-    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
-    SDL_RWclose(rw);
+    SDL_Surface* surface = SvgRaster::Rasterise(sprite.bytes, w, h);
     RasterCache::Store(sprite.bytes, w, h, surface);
     return surface;
 }
