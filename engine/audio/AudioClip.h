@@ -17,7 +17,8 @@
 #include <vector>
 
 struct Mix_Chunk;
-typedef struct _Mix_Music Mix_Music;
+// SDL_mixer's own declaration, repeated so this header needs none of SDL_mixer.
+typedef struct _Mix_Music Mix_Music;  // NOLINT(modernize-use-using,bugprone-reserved-identifier)
 
 namespace engine {
 
@@ -25,7 +26,7 @@ class AudioClip {
 public:
     // Encoded files above this size are streamed (a few seconds of ogg; every sound effect of the
     // game is well under it, every music track well over).
-    static constexpr size_t kStreamFromBytes = 128 * 1024;
+    static constexpr size_t kStreamFromBytes = size_t{128} * 1024;
 
     // Lets resource bundles hold clips (".ogg", ".mp3", ".wav"); preparing runs on the asset
     // workers. Called by the audio system; calling it again does nothing.

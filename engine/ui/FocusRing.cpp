@@ -24,10 +24,11 @@ Sprite FocusRing::Art(int w, int h, int r) {
     // Both strokes run along one rounded rectangle inset by half the outline, so the ring fills
     // the picture exactly.
     const float inset = kOutline * 0.5f;
+    const auto fw = static_cast<float>(w), fh = static_cast<float>(h), fr = static_cast<float>(r);
     const std::string rect = "x=\"" + std::to_string(inset) + "\" y=\"" + std::to_string(inset) +
-                             "\" width=\"" + std::to_string(w - kOutline) + "\" height=\"" +
-                             std::to_string(h - kOutline) + "\" rx=\"" +
-                             std::to_string(std::max(0.0f, r - inset)) + "\" fill=\"none\"";
+                             "\" width=\"" + std::to_string(fw - kOutline) + "\" height=\"" +
+                             std::to_string(fh - kOutline) + "\" rx=\"" +
+                             std::to_string(std::max(0.0f, fr - inset)) + "\" fill=\"none\"";
     const std::string svg =
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w) + "\" height=\"" +
         std::to_string(h) + "\" viewBox=\"0 0 " + std::to_string(w) + " " + std::to_string(h) +

@@ -137,9 +137,10 @@ void UIInputDispatcher::SetSelected(Selectable* control, bool fromKeyboard) {
     Selectable* old = state_.selected.Get();
     if (old == control) {
         // Reached again by the keyboard (or pressed): only how the focus shows may change.
-        if (control != nullptr && control->FocusedByKeyboard() != fromKeyboard)
+        if (control != nullptr && control->FocusedByKeyboard() != fromKeyboard) {
             World::Guarded("UI select",
                            [control, fromKeyboard] { control->OnSelect(fromKeyboard); });
+        }
         return;
     }
     state_.selected = control;  // first, so handlers that look see the new focus
