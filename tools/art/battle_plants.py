@@ -280,6 +280,14 @@ def leaf_gradient(svg, gid, y1, y2):
     return svg.vertical(gid, y1, y2, [(0, LEAF[2]), (100, LEAF[0])])
 
 
+def soft_glow(cx, cy, r, stops):
+    """A glow that fades to nothing at radius r: drawn behind a plant by a child of its own,
+    whose animation pulses it."""
+    s = Svg()
+    s.add(circle(cx, cy, r, fill=s.radial("glow", cx, cy, r, stops)))
+    return s
+
+
 # --- 3. Plants -----------------------------------------------------------------------------------
 # Each plant function takes a pose ("idle", "blink", "attack", or a plant's own) and returns an
 # Svg. POSES below lists which poses each plant has.
@@ -326,13 +334,6 @@ def sun_daisy(pose):
     s.add(smile(116, 114, 144, 8))
     s.add(*cheeks([(104, 110), (156, 110)]))
     s.add(highlight(110, 76, 12, 6, -30, 0.6))
-    return s
-
-
-def sun_daisy_glow():
-    s = Svg()
-    glow = s.radial("glow", 128, 100, 112, [(0, SUN[1], 0.6), (55, SUN[1], 0.28), (100, SUN[1], 0)])
-    s.add(circle(128, 100, 112, fill=glow))
     return s
 
 
@@ -467,13 +468,6 @@ def dew_moss(pose):
     s.add(circle(142, 68, 6, fill=WHITE, opacity=0.7))
     s.add(circle(104, 110, 4, fill=WHITE, opacity=0.8))
     s.add(circle(200, 108, 3.5, fill=WHITE, opacity=0.8))
-    return s
-
-
-def dew_moss_glow():
-    s = Svg()
-    glow = s.radial("glow", 150, 80, 70, [(0, SUN[2], 0.75), (45, SUN[1], 0.35), (100, SUN[1], 0)])
-    s.add(circle(150, 80, 70, fill=glow))
     return s
 
 
@@ -639,13 +633,6 @@ def lantern_pepper(pose):
     return s
 
 
-def lantern_pepper_glow():
-    s = Svg()
-    glow = s.radial("glow", 128, 150, 112, [(0, FLAME[2], 0.55), (50, FLAME[1], 0.25), (100, FLAME[1], 0)])
-    s.add(circle(128, 150, 112, fill=glow))
-    return s
-
-
 def thorn_reed(pose):
     s = Svg()
     reed = s.vertical("reed", 30, 226, [(0, LEAF[2]), (100, LEAF[0])])
@@ -712,14 +699,6 @@ def firefly_grass(pose):
         s.add(circle(206, 90, 26, fill="url(#trail)"))
         s.add(path("M176 100 C188 96 196 92 204 90", stroke=SUN[1], stroke_width=3,
                    stroke_linecap="round", stroke_dasharray="2 7", opacity=0.9))
-    return s
-
-
-def firefly_grass_glow():
-    s = Svg()
-    night = s.radial("night", 128, 130, 118, [(0, NIGHT[1], 0.55), (60, NIGHT[1], 0.3),
-                                              (100, NIGHT[0], 0)])
-    s.add(circle(128, 130, 118, fill=night))
     return s
 
 
@@ -827,13 +806,6 @@ def dawn_vine(pose):
     s.add(highlight(118, 70, 11, 6, -35))
     if pose == "attack":
         s.add(*muzzle_puff(206, 94, 0.85))
-    return s
-
-
-def dawn_vine_glow():
-    s = Svg()
-    glow = s.radial("glow", 140, 86, 96, [(0, SUN[2], 0.85), (55, SUN[1], 0.45), (100, FLAME[1], 0)])
-    s.add(circle(140, 86, 96, fill=glow))
     return s
 
 
@@ -1349,12 +1321,16 @@ PLANTS = {
     "BerryBush": (berry_bush, ["idle", "blink", "attack", "attack2"]),
 }
 
-PLANT_EXTRAS = {
-    "SunDaisyGlow": sun_daisy_glow,
-    "DewMossGlow": dew_moss_glow,
-    "LanternPepperGlow": lantern_pepper_glow,
-    "DawnVineGlow": dawn_vine_glow,
-    "FireflyGrassGlow": firefly_grass_glow,
+PLANT_GLOWS = {
+    # the daisy's sunshine, the moss's sun-dew, the pepper's lantern, the vine's sunrise and the
+    # firefly grass's night aura
+    "SunDaisyGlow": (128, 100, 112, [(0, SUN[1], 0.6), (55, SUN[1], 0.28), (100, SUN[1], 0)]),
+    "DewMossGlow": (150, 80, 70, [(0, SUN[2], 0.75), (45, SUN[1], 0.35), (100, SUN[1], 0)]),
+    "LanternPepperGlow": (128, 150, 112, [(0, FLAME[2], 0.55), (50, FLAME[1], 0.25),
+                                          (100, FLAME[1], 0)]),
+    "DawnVineGlow": (140, 86, 96, [(0, SUN[2], 0.85), (55, SUN[1], 0.45), (100, FLAME[1], 0)]),
+    "FireflyGrassGlow": (128, 130, 118, [(0, NIGHT[1], 0.55), (60, NIGHT[1], 0.3),
+                                         (100, NIGHT[0], 0)]),
 }
 
 COMPONENT_ART = {
@@ -1397,8 +1373,8 @@ def outputs():
         for pose in poses:
             files.append((os.path.join(PLANT_DIR, pose_file(name, pose, poses[0]) + ".svg"),
                           draw(pose).text()))
-    for name, draw in PLANT_EXTRAS.items():
-        files.append((os.path.join(PLANT_DIR, name + ".svg"), draw().text()))
+    for name, glow in PLANT_GLOWS.items():
+        files.append((os.path.join(PLANT_DIR, name + ".svg"), soft_glow(*glow).text()))
     for name, draw in COMPONENT_ART.items():
         files.append((os.path.join(COMPONENT_DIR, name + ".svg"), draw().text()))
     files += [(p + ".meta", META) for p, _ in list(files)]

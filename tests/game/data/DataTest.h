@@ -6,9 +6,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "engine/assets/Bundle.h"
 #include "engine/settings/SettingsStore.h"
 #include "game/core/SingletonRegistry.h"
 #include "game/data/PlayerPrefsStore.h"
@@ -16,6 +18,16 @@
 #include "tests/common/TempDir.h"
 
 namespace data_test {
+
+// A bundle of the packaged data folder, opened as the game opens it; a bundle that cannot be
+// opened fails the test (and gives nullptr).
+inline std::shared_ptr<const engine::Bundle> OpenShippedBundle(const std::string& name) {
+    std::string error;
+    auto bundle =
+        engine::Bundle::Open(name, testing_support::Harness::DataDir() / "bundles" / name, error);
+    EXPECT_NE(bundle, nullptr) << name << ": " << error;
+    return bundle;
+}
 
 // A table file with the given row elements.
 inline std::string Table(std::string_view document, std::string_view list, std::string_view rows) {

@@ -21,6 +21,7 @@
 #include "game/data/PlayerPlantManager.h"
 #include "game/data/StageMapUtils.h"
 #include "tests/common/Harness.h"
+#include "tests/game/data/DataTest.h"
 
 namespace {
 
@@ -34,15 +35,6 @@ class ShippedDataTest : public ::testing::Test {
 protected:
     void SetUp() override { game::SingletonRegistry::ResetAllForTests(); }
     void TearDown() override { game::SingletonRegistry::ResetAllForTests(); }
-
-    // The packaged bundle `name`, as the game opens it.
-    static std::shared_ptr<const engine::Bundle> OpenBundle(const std::string& name) {
-        std::string error;
-        auto bundle = engine::Bundle::Open(
-            name, testing_support::Harness::DataDir() / "bundles" / name, error);
-        EXPECT_NE(bundle, nullptr) << name << ": " << error;
-        return bundle;
-    }
 
     // Whether the bundle holds `name` itself or `name` with one of `extensions`.
     static bool Holds(const engine::Bundle& bundle, const std::string& name,
@@ -140,8 +132,8 @@ TEST_F(ShippedDataTest, EveryPlantIsOwnedFromTheStartOrWonSomewhere) {
 
 TEST_F(ShippedDataTest, EveryIconAndTrackIsInItsBundle) {
     const GameDataMgr& data = GameDataMgr::Instance();
-    const auto icons = OpenBundle("icon");
-    const auto music = OpenBundle("audio/music");
+    const auto icons = data_test::OpenShippedBundle("icon");
+    const auto music = data_test::OpenShippedBundle("audio/music");
     ASSERT_TRUE(icons && music);
     for (const auto& plant : data.plantData.plantInfoList) {
         EXPECT_TRUE(Holds(*icons, plant->icon, {".svg", ".png"}))
@@ -186,8 +178,8 @@ TEST_F(ShippedDataTest, EveryPlantIconLoadsAsItsSprite) {
 // Templates are the bundle's top-level ".xml" files (controllers live in its anim/ folder).
 TEST_F(ShippedDataTest, EveryTemplateARowNamesIsInItsBundle) {
     const GameDataMgr& data = GameDataMgr::Instance();
-    const auto plants = OpenBundle("prefab/plants");
-    const auto zombies = OpenBundle("prefab/zombies");
+    const auto plants = data_test::OpenShippedBundle("prefab/plants");
+    const auto zombies = data_test::OpenShippedBundle("prefab/zombies");
     ASSERT_TRUE(plants && zombies);
     const auto holdsTemplates = [](const engine::Bundle& bundle) {
         for (const std::string& file : bundle.Files()) {

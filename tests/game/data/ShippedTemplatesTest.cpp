@@ -1,12 +1,15 @@
 // The battle templates that ship in "prefab/plants" and "prefab/component" and the animator
 // controllers of those bundles, loaded the way the game loads them: every template reads without
 // a reported problem, every sprite and controller it names is there, and every controller file
-// reads clean.
+// reads clean; every plant of the table carries what its role needs; bullets and effects keep the
+// rules the battle relies on; and the lobber's pinecone reaches as far as its description says.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/anim/Animator.h"
@@ -16,22 +19,35 @@
 #include "engine/assets/Assets.h"
 #include "engine/assets/Bundle.h"
 #include "engine/assets/ObjectTemplate.h"
+#include "engine/core/ComponentType.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RichLabel.h"
 #include "game/audio/RegisterAudio.h"
 #include "game/battle/GameDef.h"
+#include "game/battle/HpObj.h"
 #include "game/battle/RegisterBattle.h"
+#include "game/combat/AttackPlant.h"
 #include "game/combat/BaseBullet.h"
+#include "game/combat/BasePlant.h"
+#include "game/combat/BaseZombie.h"
 #include "game/combat/BulletBombEffect.h"
+#include "game/combat/CombatUtils.h"
 #include "game/combat/ConvertBullet.h"
 #include "game/combat/RegisterCombat.h"
+#include "game/combat/ZombieManager.h"
 #include "game/core/PoolObj.h"
 #include "game/core/SingletonRegistry.h"
+#include "game/data/GameDataMgr.h"
+#include "game/data/StageMapUtils.h"
 #include "game/resources/RegisterResources.h"
 #include "game/ui/RegisterUI.h"
 #include "tests/common/Harness.h"
+#include "tests/game/data/DataTest.h"
 
 namespace {
 
@@ -42,6 +58,49 @@ bool EndsWith(std::string_view s, std::string_view suffix) {
     return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
 }
 
+// What each plant of the table carries beside BasePlant, by its role (assets/DATA_NOTES.md), and
+// how many bullets a shooter's volley has.
+struct PlantRole {
+    int id;
+    std::vector<std::string_view> behaviours;
+    size_t bullets;
+};
+const PlantRole kRoles[] = {
+    {1, {"AttackPlant"}, 1},
+    {2, {"ProductionSun"}, 0},
+    {3, {}, 0},
+    {4, {"PotatoMine"}, 0},
+    {5, {"ProductionSun"}, 0},
+    {6, {"AttackPlant"}, 2},
+    {7, {"AttackPlant"}, 1},
+    {8, {"AttackPlant"}, 1},
+    {9, {"BuffPlant"}, 0},
+    {10, {"AttackPlant"}, 1},
+    {11, {"AttackPlant"}, 1},
+    {12, {}, 0},
+    {13, {"AttackPlant"}, 2},
+    {14, {"AttackPlant", "ProductionSun"}, 1},
+    {15, {"AttackPlant"}, 4},
+};
+constexpr std::string_view kBehaviours[] = {"AttackPlant", "ProductionSun", "PotatoMine",
+                                            "BuffPlant"};
+
+bool Has(const engine::GameObject& o, std::string_view typeName) {
+    const engine::ComponentType* type = engine::ComponentType::Find(typeName);
+    if (type == nullptr) return false;
+    return std::any_of(o.Components().begin(), o.Components().end(),
+                       [&](const auto& c) { return type->isInstance(*c); });
+}
+
+// The state a trigger leads to from `from`, or -1.
+int StateAfterTrigger(const engine::AnimatorController& c, int from, std::string_view trigger) {
+    const int t = c.FindParameter(trigger);
+    for (const engine::AnimatorTransition& tr : c.Transitions()) {
+        if (tr.trigger == t && t >= 0 && (tr.from == from || tr.from < 0)) return tr.to;
+    }
+    return -1;
+}
+
 // Every object of a tree, the root first.
 void ForEachObject(engine::GameObject& root, const std::function<void(engine::GameObject&)>& f) {
     f(root);
@@ -49,27 +108,23 @@ void ForEachObject(engine::GameObject& root, const std::function<void(engine::Ga
         ForEachObject(*child, f);
 }
 
+void RegisterGameTypes() {
+    engine::RegisterEngineTypes();
+    game::PoolObj::Register();
+    game::RegisterAudio();
+    game::RegisterBattle();
+    game::RegisterCombat();
+    game::RegisterResources();
+    game::RegisterUI();
+}
+
 class ShippedTemplatesTest : public ::testing::Test {
 protected:
     ShippedTemplatesTest() {
-        engine::RegisterEngineTypes();
-        game::PoolObj::Register();
-        game::RegisterAudio();
-        game::RegisterBattle();
-        game::RegisterCombat();
-        game::RegisterResources();
-        game::RegisterUI();
+        RegisterGameTypes();
         game::SingletonRegistry::ResetAllForTests();
     }
     ~ShippedTemplatesTest() override { game::SingletonRegistry::ResetAllForTests(); }
-
-    static std::shared_ptr<const engine::Bundle> OpenBundle(const std::string& name) {
-        std::string error;
-        auto bundle = engine::Bundle::Open(
-            name, testing_support::Harness::DataDir() / "bundles" / name, error);
-        EXPECT_NE(bundle, nullptr) << name << ": " << error;
-        return bundle;
-    }
 
     // The templates of a bundle: its ".xml" files outside anim/, named without the extension.
     static std::vector<std::string> TemplateNames(const engine::Bundle& bundle) {
@@ -91,7 +146,7 @@ protected:
     template <class T>
     std::vector<std::pair<std::string, T*>> ComponentTemplatesWith() {
         std::vector<std::pair<std::string, T*>> out;
-        const auto bundle = OpenBundle("prefab/component");
+        const auto bundle = data_test::OpenShippedBundle("prefab/component");
         if (!bundle) return out;
         for (const std::string& name : TemplateNames(*bundle)) {
             const auto tpl = Load("prefab/component", name);
@@ -111,7 +166,7 @@ private:
 TEST_F(ShippedTemplatesTest, EveryTemplateLoadsCleanWithItsArtAndControllers) {
     int templates = 0;
     for (const char* bundleName : kBattleBundles) {
-        const auto bundle = OpenBundle(bundleName);
+        const auto bundle = data_test::OpenShippedBundle(bundleName);
         ASSERT_NE(bundle, nullptr);
         for (const std::string& name : TemplateNames(*bundle)) {
             SCOPED_TRACE(std::string(bundleName) + ":" + name);
@@ -142,7 +197,7 @@ TEST_F(ShippedTemplatesTest, EveryTemplateLoadsCleanWithItsArtAndControllers) {
 TEST_F(ShippedTemplatesTest, EveryControllerFileReadsClean) {
     int controllers = 0;
     for (const char* bundleName : kBattleBundles) {
-        const auto bundle = OpenBundle(bundleName);
+        const auto bundle = data_test::OpenShippedBundle(bundleName);
         ASSERT_NE(bundle, nullptr);
         for (const std::string& file : bundle->Files()) {
             if (!EndsWith(file, kControllerSuffix)) continue;
@@ -164,6 +219,66 @@ TEST_F(ShippedTemplatesTest, EveryControllerFileReadsClean) {
         }
     }
     EXPECT_GT(controllers, 0);
+}
+
+// A plant on the lawn is eaten through a collision contact (its collider is no trigger), draws and
+// animates, shows a put effect, keeps its hit points on a label, and has the behaviours of its
+// role; a shooter has one offset per bullet and an attack that fires; the mine arms.
+TEST_F(ShippedTemplatesTest, EveryPlantOfTheTableCarriesWhatItsRoleNeeds) {
+    const auto& plants = game::GameDataMgr::Instance().plantDataDic;
+    EXPECT_EQ(plants.size(), std::size(kRoles)) << "a plant of the table has no role here";
+    for (const PlantRole& role : kRoles) {
+        ASSERT_TRUE(plants.contains(role.id)) << "plant " << role.id;
+        const std::string prefab = plants.at(role.id)->prefab;
+        SCOPED_TRACE(prefab);
+        const auto tpl = Load("prefab/plants", prefab);
+        ASSERT_TRUE(tpl && tpl->Root());
+        const engine::GameObject& plant = *tpl->Root();
+        EXPECT_EQ(plant.Tag(), game::GameDef::PlantTag);
+        const auto* collider = plant.GetComponent<engine::BoxCollider2D>();
+        ASSERT_NE(collider, nullptr);
+        EXPECT_FALSE(collider->isTrigger);
+        EXPECT_NE(plant.GetComponent<engine::SpriteRenderer>(), nullptr);
+        const auto* base = plant.GetComponent<game::BasePlant>();
+        ASSERT_NE(base, nullptr);
+        EXPECT_TRUE(base->putEffect);
+        for (std::string_view behaviour : kBehaviours) {
+            const bool wanted = std::find(role.behaviours.begin(), role.behaviours.end(),
+                                          behaviour) != role.behaviours.end();
+            EXPECT_EQ(Has(plant, behaviour), wanted) << behaviour;
+        }
+        const engine::GameObject* label = plant.FindChild("HpLabel");
+        ASSERT_NE(label, nullptr);
+        EXPECT_NE(label->GetComponent<game::HpObj>(), nullptr);
+        EXPECT_NE(label->GetComponent<engine::TextMesh>(), nullptr);
+
+        auto* animator = plant.GetComponent<engine::Animator>();
+        ASSERT_NE(animator, nullptr);
+        const engine::AnimatorController* controller = animator->Controller();
+        ASSERT_NE(controller, nullptr);
+        const int rest = controller->DefaultState();
+        if (const auto* attack = plant.GetComponent<game::AttackPlant>()) {
+            EXPECT_EQ(attack->bullets.size(), role.bullets);
+            EXPECT_EQ(attack->bulletOffset.size(), attack->bullets.size());
+            for (const auto& bullet : attack->bullets) {
+                ASSERT_TRUE(bullet);
+                EXPECT_NE(bullet->Root()->GetComponent<game::BaseBullet>(), nullptr);
+            }
+            // "Atk" plays a state whose event fires the volley, and that state ends.
+            const int shot = StateAfterTrigger(*controller, rest, game::AttackPlant::AttackTrigger);
+            ASSERT_GE(shot, 0) << "no state for the trigger Atk";
+            const engine::AnimatorState& state = controller->States()[shot];
+            EXPECT_FALSE(state.loop);
+            EXPECT_TRUE(std::any_of(state.events.begin(), state.events.end(),
+                                    [](const auto& e) { return e.method == "ShootBullet"; }));
+        }
+        if (Has(plant, "PotatoMine")) {
+            EXPECT_EQ(controller->States()[rest].name, "buried");
+            const int armed = StateAfterTrigger(*controller, rest, "GrowUp");
+            ASSERT_GE(armed, 0) << "no state for the trigger GrowUp";
+            EXPECT_EQ(controller->States()[armed].name, "armed");
+        }
+    }
 }
 
 // A bullet is hit by zombies through a trigger contact (tagged "Bullet" for converting plants),
@@ -221,5 +336,99 @@ TEST_F(ShippedTemplatesTest, ConvertedBulletsConvertNoFurther) {
     }
     EXPECT_GT(converting, 0) << "no bullet converts at a fire converter";
 }
+
+// The reward panel shows the won plant's description in a box of its own: every description of the
+// table fits it at the panel's size, without running past its bottom.
+TEST_F(ShippedTemplatesTest, EveryPlantDescriptionFitsTheRewardPanel) {
+    const auto panel = Load("prefab/ui", "GetNewPlantPanel");
+    ASSERT_TRUE(panel && panel->Root());
+    engine::GameObject* box = nullptr;
+    ForEachObject(*panel->Root(), [&](engine::GameObject& o) {
+        if (o.Name() == "Des") box = &o;
+    });
+    ASSERT_NE(box, nullptr);
+    auto* des = box->GetComponent<engine::RichLabel>();
+    const auto* rect = engine::RectTransform::Of(*box);
+    ASSERT_TRUE(des && rect);
+    for (const auto& plant : game::GameDataMgr::Instance().plantData.plantInfoList) {
+        des->SetText(plant->des);
+        const auto& lines = des->Layout();
+        ASSERT_FALSE(lines.empty()) << plant->name;
+        const float height = lines.front().top - (lines.back().top - lines.back().height);
+        EXPECT_LE(height, rect->Size().y) << plant->name << ": " << lines.size() << " lines";
+    }
+}
+
+// The lobber (弹弓松) fires its pinecone at a fixed 30° climb from its sling, which meets only the
+// zombies whose colliders it crosses on the way up. With the shipped templates that is a zombie of
+// its own row standing within two cells ahead (one chewing on a blocker right in front of it
+// included); a farther one it flies over, and climbing on it can strike a zombie of the row above.
+// Its description and DATA_NOTES say so.
+struct LobCase {
+    const char* what;
+    int zombieRow;  // the lobber stands in row 2
+    float ahead;    // the zombie's distance ahead of the lobber, in units (a cell is 0.8 wide)
+    bool hit;
+};
+
+class LobberReachTest : public ::testing::TestWithParam<LobCase> {
+protected:
+    LobberReachTest() {
+        RegisterGameTypes();
+        game::SingletonRegistry::ResetAllForTests();
+    }
+    ~LobberReachTest() override { game::SingletonRegistry::ResetAllForTests(); }
+
+    // A walker of the table at `x` on the walking line of `row`, on ZombieManager's list.
+    game::BaseZombie* Walker(int row, float x) {
+        auto& zombies = game::ZombieManager::Instance().Zombies();
+        const size_t before = zombies.size();
+        game::ZombieManager::Instance().CreateZombie(
+            kWalker, nullptr, {x, 2.0f - static_cast<float>(row), 0.0f}, false, 111);
+        if (!h.StepUntil([&] { return zombies.size() > before; }, 1.0)) return nullptr;
+        game::BaseZombie* zombie = zombies.back().Get();
+        zombie->row = row;
+        return zombie;
+    }
+
+    static constexpr int kWalker = 1;  // 蹒跚者, 50 hit points
+    static constexpr int kLobberRow = 2;
+    testing_support::Harness h;
+};
+
+TEST_P(LobberReachTest, PineconeStrikesOnlyWhatItCrossesOnTheWayUp) {
+    const LobCase& c = GetParam();
+    const auto plantTemplate = engine::Assets::Of(h.World()).LoadNow<engine::ObjectTemplate>(
+        "prefab/plants", "ConeSlingPlant");
+    ASSERT_TRUE(plantTemplate && plantTemplate->Root());
+    const auto* sling = plantTemplate->Root()->GetComponent<game::AttackPlant>();
+    ASSERT_TRUE(sling && !sling->bullets.empty() && !sling->bulletOffset.empty());
+    const engine::Vec3 lobber = game::StageMapUtils::SetPlantPos(kLobberRow, 2);
+
+    game::BaseZombie* target = Walker(c.zombieRow, lobber.x + c.ahead);
+    ASSERT_NE(target, nullptr);
+    // The lobber shoots only while its own row has a zombie: one far down the row.
+    if (c.zombieRow != kLobberRow) {
+        ASSERT_NE(Walker(kLobberRow, 6.0f), nullptr);
+    }
+
+    engine::GameObject* cone =
+        game::CombatUtils::Spawn(*sling->bullets[0], nullptr, lobber + sling->bulletOffset[0]);
+    ASSERT_NE(cone, nullptr);
+    cone->GetComponent<game::BaseBullet>()->InitInfo(kLobberRow);
+    h.Advance(2.0);
+    const int hp = target->Object().GetComponentInChildren<game::HpObj>(true)->hp;
+    EXPECT_EQ(hp < 50, c.hit) << c.what << " (hit points " << hp << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shipped, LobberReachTest,
+    ::testing::Values(LobCase{"right in front", 2, 0.5f, true},
+                      LobCase{"chewing on a blocker one cell ahead", 2, 1.3f, true},
+                      LobCase{"two cells ahead", 2, 1.6f, true},
+                      LobCase{"two and a half cells ahead, flown over", 2, 2.0f, false},
+                      LobCase{"far down the row, flown over", 2, 4.0f, false},
+                      LobCase{"in the row above, right in front, passed under", 1, 0.4f, false},
+                      LobCase{"in the row above, three cells ahead", 1, 2.4f, true}));
 
 }  // namespace
