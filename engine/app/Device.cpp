@@ -141,6 +141,14 @@ void Device::KeepScreenAwake(bool awake) {
     }
 }
 
+void Device::SetFullscreen(bool on) {
+    if (fullscreenHandler_) {
+        if (fullscreenHandler_(on)) fullscreen_ = on;
+    } else {
+        fullscreen_ = on;
+    }
+}
+
 void Device::CollectMemory() {
     // Loaded templates, sprites and clips stay cached for the run (they are loaded by name and
     // asked for again on every visit of a scene); the collection only gives freed heap back.

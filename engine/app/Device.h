@@ -51,6 +51,18 @@ public:
     void KeepScreenAwake(bool awake);
     bool ScreenKeptAwake() const { return keepAwake_; }
 
+    // Desktop fullscreen: the window covers its display. The window's video module carries it
+    // out and reports changes made another way (F11, Alt+Enter); headless runs only keep the
+    // flag. The choice is remembered between runs with the window's place and size.
+    bool Fullscreen() const { return fullscreen_; }
+    void SetFullscreen(bool on);
+    // For the video module: what applies a change (true when the window now shows it), and the
+    // state the window is in.
+    void SetFullscreenHandler(std::function<bool(bool)> handler) {
+        fullscreenHandler_ = std::move(handler);
+    }
+    void ReportFullscreen(bool on) { fullscreen_ = on; }
+
     // Whether touches beyond the first finger should reach the game. Kept for a later input back
     // end with several pointers: today's input has one pointer, which follows the first finger
     // whatever this says, so further fingers are ignored (Input::FeedTouch), as with multi-touch
@@ -72,6 +84,8 @@ private:
     World& world_;
     bool keepAwake_ = false;
     bool multiTouch_ = false;
+    bool fullscreen_ = false;
+    std::function<bool(bool)> fullscreenHandler_;
 };
 
 }  // namespace engine

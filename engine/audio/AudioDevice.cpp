@@ -23,6 +23,16 @@ std::thread g_opener;
 bool g_noPlayback = false;  // the real device failed to open once: not tried again this run
 // Mirrors g_state == Opening for IsOpening, which must not wait for the lock the helper holds.
 std::atomic<bool> g_opening{false};
+// The SDL id of the playback device while one is open (0: none, or not known).
+std::atomic<unsigned> g_playbackId{0};
+
+// SDL_mixer does not say which SDL device it opened: the one that is not stopped is it.
+unsigned FindOpenDeviceId() {
+    for (SDL_AudioDeviceID id = 1; id < 64; ++id) {
+        if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) return id;
+    }
+    return 0;
+}
 
 // Opens the audio subsystem with `driver` (nullptr: SDL's own choice, which honours the
 // SDL_AUDIODRIVER environment variable) and the mixer on it.
@@ -32,7 +42,7 @@ bool Open(const char* driver) {
     if (driver) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     if (!ok) return false;
     Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (Mix_OpenAudioDevice(44100, MIX_DEFAULT_FORMAT, 2, 1024, nullptr, 0) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
@@ -43,21 +53,26 @@ bool NotOpening() {
     return g_state != State::Opening;
 }
 
-// With the lock held and no helper opening: opens the real device, or leaves it closed.
-bool SwitchToPlayback() {
+// With the lock held and no helper opening: opens the real device, or leaves it closed (and
+// the dummy decoder open again, when that was open before).
+bool SwitchToPlayback(bool quiet = false) {
     if (g_state == State::Playback) return true;
     if (g_noPlayback) return false;
-    if (g_state == State::Decoder) {  // clips decoded so far keep their format
+    const bool hadDecoder = g_state == State::Decoder;
+    if (hadDecoder) {  // clips decoded so far keep their format: the same one
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         g_state = State::Closed;
     }
     if (!Open(nullptr)) {
-        Log::Warning(std::string("No audio device (") + SDL_GetError() + "): sound is off");
+        if (!quiet)
+            Log::Warning(std::string("No audio device (") + SDL_GetError() + "): sound is off");
         g_noPlayback = true;
+        if (hadDecoder && Open("dummy")) g_state = State::Decoder;
         return false;
     }
     g_state = State::Playback;
+    g_playbackId = FindOpenDeviceId();
     return true;
 }
 
@@ -125,6 +140,23 @@ bool AudioDevice::IsPlaybackDevice() {
     return g_state == State::Playback;
 }
 
+bool AudioDevice::IsPlaybackDeviceId(unsigned id) {
+    return id != 0 && id == g_playbackId;
+}
+
+void AudioDevice::ClosePlayback() {
+    FinishOpening();
+    std::lock_guard lock(g_mutex);
+    if (g_state == State::Playback) CloseLocked();
+}
+
+bool AudioDevice::ReopenPlayback() {
+    FinishOpening();
+    std::lock_guard lock(g_mutex);
+    g_noPlayback = false;
+    return SwitchToPlayback(/*quiet=*/true);
+}
+
 void AudioDevice::Close() {
     FinishOpening();
     std::lock_guard lock(g_mutex);
@@ -133,6 +165,7 @@ void AudioDevice::Close() {
 
 void AudioDevice::CloseLocked() {
     if (g_state == State::Closed) return;
+    g_playbackId = 0;
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     g_state = State::Closed;

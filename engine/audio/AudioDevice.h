@@ -10,6 +10,10 @@
 // decoded in the format of the device that plays them. The helper is started only once the
 // video is up: the main thread then initialises and quits no SDL subsystem until it has joined
 // the helper (FinishOpening), so the two never change SDL's subsystem counts at once.
+//
+// Every device, the dummy driver's too, is opened in one sample format (44.1 kHz, 16-bit, stereo;
+// SDL converts for hardware that wants another), so a clip decoded for one device plays right
+// on the next: the dummy decoder's clips on the real device, the lost device's on its successor.
 
 namespace engine {
 
@@ -28,6 +32,14 @@ public:
     // for a helper that is opening the real one).
     static bool EnsureDecoder();
     static bool IsPlaybackDevice();
+    // Whether an SDL audio device id (SDL_AUDIODEVICEREMOVED's) names the playback device open.
+    static bool IsPlaybackDeviceId(unsigned id);
+    // After the playback device was lost: closes it (clips decoded so far stay usable; later
+    // decodes open the dummy driver).
+    static void ClosePlayback();
+    // Tries the default device again, also after a failure earlier in the run; false, without a
+    // word in the log, when there still is none.
+    static bool ReopenPlayback();
     static void Close();
 
 private:

@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -38,6 +39,29 @@ void AudioSystem::ReplaceBackend(std::unique_ptr<AudioBackend> backend) {
         if (s->voice_ < 0) s->paused_ = false;
     }
     backend_ = std::move(backend);
+    onDevice_ = true;
+}
+
+void AudioSystem::SetDeviceHandlers(DeviceOpener open, std::function<void()> close) {
+    openDevice_ = std::move(open);
+    closeDevice_ = std::move(close);
+}
+
+void AudioSystem::DeviceRemoved() {
+    if (!onDevice_) return;
+    ReplaceBackend(CreateNullAudioBackend());
+    onDevice_ = false;
+    if (closeDevice_) closeDevice_();
+    Log::Warning("The sound device is gone: playing silently until one is back");
+}
+
+void AudioSystem::DeviceAdded() {
+    if (onDevice_ || !openDevice_) return;
+    std::unique_ptr<AudioBackend> device = openDevice_();
+    if (!device) return;  // not one that plays (yet): the next notice tries again
+    const std::string name = device->Name();
+    ReplaceBackend(std::move(device));
+    Log::Info("A sound device is back: sound is on again (" + name + ")");
 }
 
 void AudioSystem::SetMasterVolume(float volume) {

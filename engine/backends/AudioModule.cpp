@@ -1,7 +1,9 @@
 // The audio module of the main loop: a real device through SDL_mixer, or the null back end when
 // running headless or when no device can be opened (said once, as a warning). The device is
 // opened on a helper thread while the first frames are drawn (engine/audio/AudioDevice.h); the
-// null back end stands in until it is there, and hands its voices over then.
+// null back end stands in until it is there, and hands its voices over then. From then on a
+// device lost or found mid-game (AudioSystem::DeviceRemoved / DeviceAdded) is closed here, or
+// opened again.
 #include "engine/app/Application.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
@@ -29,6 +31,7 @@ public:
     }
     void Shutdown(World& world) override {
         if (waiting_) TakeDevice(world);  // waits for the helper: it must not outlive the run
+        if (AudioSystem* audio = world.GetService<AudioSystem>()) audio->SetDeviceHandlers({}, {});
     }
     // A run that failed before this module started still joins the helper it began.
     ~AudioModule() override {
@@ -40,13 +43,21 @@ private:
     void TakeDevice(World& world) {
         waiting_ = false;
         AudioDevice::FinishOpening();
+        AudioSystem& audio = AudioSystem::Of(world);
+        // Only now: a notice handled earlier would open a second mixer beside the helper's.
+        audio.SetDeviceHandlers(
+            []() -> std::unique_ptr<AudioBackend> {
+                if (!AudioDevice::ReopenPlayback()) return nullptr;
+                return CreateSdlMixerBackend();
+            },
+            [] { AudioDevice::ClosePlayback(); });
         std::unique_ptr<AudioBackend> backend = CreateSdlMixerBackend();
         if (!backend) {  // the device's failure is logged where it happened, once
             Log::Info("Audio back end: null (running silently)");
             return;
         }
         Log::Info(std::string("Audio back end: ") + backend->Name());
-        AudioSystem::Of(world).ReplaceBackend(std::move(backend));
+        audio.ReplaceBackend(std::move(backend));
     }
     bool waiting_ = false;
 };

@@ -27,6 +27,7 @@ KeyCode FromSdl(SDL_Keycode key) {
         case SDLK_KP_ENTER:
             return KeyCode::Return;
         case SDLK_ESCAPE:
+        case SDLK_AC_BACK:  // Android's Back: what Escape means on a desktop
             return KeyCode::Escape;
         case SDLK_SPACE:
             return KeyCode::Space;
@@ -139,6 +140,36 @@ void FeedSdlEvent(const SDL_Event& event, Input& input, ScreenView& view) {
             break;
         case SDL_TEXTEDITING:
             input.FeedComposition(event.edit.text);
+            break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    input.FeedFocus(false);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    input.FeedFocus(true);
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    input.FeedVisible(false);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    input.FeedVisible(true);
+                    break;
+                default:
+                    break;  // sizes are in points here: the video module feeds drawable pixels
+            }
+            break;
+        // A phone's application going to the background loses its window, and gets it back.
+        case SDL_APP_WILLENTERBACKGROUND:
+            input.FeedFocus(false);
+            input.FeedVisible(false);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            input.FeedVisible(true);
+            input.FeedFocus(true);
             break;
         default:
             break;

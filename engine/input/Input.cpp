@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/Utf8.h"
+#include "engine/render/ScreenView.h"
 
 namespace engine {
 namespace {
@@ -125,6 +127,22 @@ void Input::FeedComposition(std::string_view text) {
     composition_.assign(utf8::IsValid(text) ? std::string(text) : utf8::Sanitized(text));
 }
 
+void Input::FeedFocus(bool focused) {
+    if (focused == fedFocused_) return;
+    fedFocused_ = focused;
+    (focused ? fedFocusGained_ : fedFocusLost_) = true;
+}
+void Input::FeedVisible(bool visible) {
+    if (visible == fedVisible_) return;
+    fedVisible_ = visible;
+    if (!visible) fedHidden_ = true;
+}
+void Input::FeedResize(int widthPixels, int heightPixels) {
+    if (widthPixels < 1 || heightPixels < 1) return;
+    ScreenView::Of(world_).SetWindowSize(widthPixels, heightPixels);
+    fedResized_ = true;
+}
+
 void Input::BeginFrame() {
     std::fill(down_.begin(), down_.end(), 0);
     std::fill(up_.begin(), up_.end(), 0);
@@ -146,6 +164,12 @@ void Input::BeginFrame() {
     fedScroll_ = {};
     text_.swap(fedText_);
     fedText_.clear();
+    focused_ = fedFocused_;
+    visible_ = fedVisible_;
+    focusLost_ = std::exchange(fedFocusLost_, false);
+    focusGained_ = std::exchange(fedFocusGained_, false);
+    hidden_ = std::exchange(fedHidden_, false);
+    resized_ = std::exchange(fedResized_, false);
 
     const float dt = world_.Time().unscaledDeltaTime;
     auto follow = [dt](float current, float target) {

@@ -10,6 +10,11 @@
 // it lifts, and other fingers are ignored meanwhile.
 // Pointer positions are in window pixels, origin at the top-left, y downwards; the cameras convert
 // them (engine/render/Camera.h).
+//
+// The window's own events come the same way: whether it has the focus, whether it can be seen
+// (not minimised or hidden) and its drawable size. A window starts focused and visible (headless
+// runs stay so unless a script says otherwise); a resize moves the letterboxed view at once, so
+// the pointer events fed after it are read against the new size.
 
 #include <cstdint>
 #include <optional>
@@ -57,6 +62,15 @@ public:
     };
     const std::vector<PointerButtonEvent>& PointerButtonEvents() const { return pointerEvents_; }
 
+    // The window as of this frame, and what changed since the last one (a focus lost and found
+    // again between two frames gives both edges).
+    bool HasFocus() const { return focused_; }
+    bool IsVisible() const { return visible_; }
+    bool FocusLostThisFrame() const { return focusLost_; }
+    bool FocusGainedThisFrame() const { return focusGained_; }
+    bool HiddenThisFrame() const { return hidden_; }
+    bool ResizedThisFrame() const { return resized_; }
+
     // --- feeding (back ends, scripts, tests) ---
     void FeedKey(KeyCode key, bool down);
     void FeedPointerMove(Vec2 windowPixels);
@@ -66,6 +80,11 @@ public:
     void FeedComposition(std::string_view utf8);
     enum class TouchPhase { Began, Moved, Ended };  // Ended also for a cancelled touch
     void FeedTouch(int64_t finger, TouchPhase phase, Vec2 windowPixels);
+    void FeedFocus(bool focused);
+    void FeedVisible(bool visible);  // false: minimised or hidden
+    // The window's drawable size in pixels; sizes below 1 are ignored (a minimised window may
+    // report 0 × 0, and the view keeps the last real size).
+    void FeedResize(int widthPixels, int heightPixels);
 
 private:
     void BeginFrame();  // the world's Input phase
@@ -84,6 +103,11 @@ private:
     Vec2 scroll_, fedScroll_;
     std::string text_, fedText_, composition_;
     float axisH_ = 0.0f, axisV_ = 0.0f;
+    // The window: the state fed so far, and this frame's view of it.
+    bool fedFocused_ = true, fedVisible_ = true;
+    bool fedFocusLost_ = false, fedFocusGained_ = false, fedHidden_ = false, fedResized_ = false;
+    bool focused_ = true, visible_ = true;
+    bool focusLost_ = false, focusGained_ = false, hidden_ = false, resized_ = false;
 };
 
 }  // namespace engine

@@ -42,6 +42,17 @@ bool ParseFloat(std::string_view word, float& out) {
     return true;
 }
 
+bool ParseSide(std::string_view word, int& out) {
+    int v = 0;
+    const auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
+    if (ec != std::errc() || ptr != word.data() + word.size() || word.empty() || v < 1 ||
+        v > InputScript::kMaxWindowSide) {
+        return false;
+    }
+    out = v;
+    return true;
+}
+
 bool ParseFrame(std::string_view word, uint64_t& out) {
     const auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
     return ec == std::errc() && ptr == word.data() + word.size() && !word.empty();
@@ -95,7 +106,21 @@ InputScript InputScript::Parse(std::string_view text, const std::string& name) {
             script.events_.push_back(std::move(e));
             continue;
         }
-        if (action == "key") {
+        if (action == "focus") {
+            const std::string_view which = NextWord(rest);
+            if (which != "out" && which != "in") {
+                fail("focus needs 'out' or 'in'");
+                continue;
+            }
+            e.action = which == "out" ? Action::FocusOut : Action::FocusIn;
+        } else if (action == "resize") {
+            const std::string_view w = NextWord(rest), h = NextWord(rest);
+            if (!ParseSide(w, e.width) || !ParseSide(h, e.height)) {
+                fail("resize needs W H, whole pixels from 1 to " + std::to_string(kMaxWindowSide));
+                continue;
+            }
+            e.action = Action::Resize;
+        } else if (action == "key") {
             const std::string_view keyName = NextWord(rest);
             e.action = Action::Key;
             e.key = KeyFromName(keyName);
@@ -174,6 +199,15 @@ void InputScript::FeedUpTo(uint64_t frameCount, Input& input, const ScreenView& 
                 break;
             case Action::Text:
                 input.FeedText(e.text);
+                break;
+            case Action::FocusOut:
+                input.FeedFocus(false);
+                break;
+            case Action::FocusIn:
+                input.FeedFocus(true);
+                break;
+            case Action::Resize:
+                input.FeedResize(e.width, e.height);
                 break;
         }
     }

@@ -7,10 +7,15 @@
 //     move X Y   pointer moved to (X, Y)                tap X Y    down and up in that frame
 //     rtap X Y   the secondary button, down and up     key NAME   a key pressed and released
 //     text UTF8  typed text: the rest of the line after one space
+//     focus out  the window loses the focus         focus in   it has the focus again
+//     resize W H the window's drawable size becomes W × H pixels (1 to 16384 each)
 //
 // FRAME is the 0-based frame count: the events of frame N are fed just before the frame with
 // that number runs (frame 0 is the first). X and Y are in the 1920×1080 design space of the
-// letterboxed view (origin top-left, y down), converted to window pixels when fed. NAME is a key
+// letterboxed view (origin top-left, y down), converted to window pixels when fed (against the
+// size the last resize gave, so a script's taps land on the same design point whatever the
+// window's size). The window's events take the platform's path (Input::FeedFocus, FeedResize):
+// in a window the video module then resizes the real window to match. NAME is a key
 // name of KeyCode.h ("Space", "A", "Escape", "F11", ...). Blank lines and lines starting with
 // '#' are skipped, as is a '#' comment after the arguments of any action but `text`. Lines may
 // come in any order; one frame's events are fed in file order. A malformed line (a `text` that
@@ -32,20 +37,22 @@ class ScreenView;
 
 class InputScript {
 public:
-    enum class Action { Down, Up, Move, Tap, RightTap, Key, Text };
+    enum class Action { Down, Up, Move, Tap, RightTap, Key, Text, FocusOut, FocusIn, Resize };
     struct Event {
         uint64_t frame = 0;
         Action action = Action::Tap;
         Vec2 design;  // pointer actions
         KeyCode key = KeyCode::None;
-        std::string text;  // Text
-        int line = 0;      // in the file, for messages
+        std::string text;           // Text
+        int width = 0, height = 0;  // Resize, in window pixels
+        int line = 0;               // in the file, for messages
     };
 
     // Parses script text; `name` is used in messages. Malformed lines are logged and skipped.
     static InputScript Parse(std::string_view text, const std::string& name);
     // Reads a file; a missing or unreadable file logs an error and gives an empty script.
     static InputScript Load(const std::string& path);
+    static constexpr int kMaxWindowSide = 16384;  // pixels, the most a resize may ask for
 
     const std::vector<Event>& Events() const { return events_; }
     int Errors() const { return errors_; }

@@ -11,9 +11,11 @@
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "tests/common/Harness.h"
 
 namespace {
@@ -133,6 +135,67 @@ TEST_F(AudioTest, ReplacedBackendTakesOverTheVoicesStillSounding) {
     EXPECT_TRUE(music->IsPlaying());
 }
 
+// A device that goes mid-game: the game plays on silently (sounds started meanwhile too, paused
+// ones stay paused), one warning says so, a second notice adds nothing; a device found again
+// takes every voice over with one line in the log; while none can be opened, each notice
+// tries again without a word.
+TEST_F(AudioTest, ALostDeviceFallsBackToSilenceAndAFoundOneTakesTheVoicesBack) {
+    engine::Log::SetConsoleEnabled(false);
+    engine::LogCapture log;
+    auto& audio = engine::AudioSystem::Of(h.World());
+    int opened = 0, closed = 0;
+    bool deviceThere = true;
+    audio.SetDeviceHandlers(
+        [&]() -> std::unique_ptr<engine::AudioBackend> {
+            ++opened;
+            return deviceThere ? engine::CreateNullAudioBackend() : nullptr;
+        },
+        [&] { ++closed; });
+    audio.DeviceAdded();  // already silent from the start and a device there: taken
+    ASSERT_TRUE(audio.OnDevice());
+    ASSERT_EQ(opened, 1);
+
+    auto* music = NewSource("music");
+    music->SetClip(engine::AudioClip::Silence("loop", 0.2));
+    music->SetLoop(true);
+    music->Play();
+    auto* held = NewSource("held");
+    held->SetClip(engine::AudioClip::Silence("held", 1.0));
+    held->Play();
+    held->Pause();
+
+    deviceThere = false;
+    audio.DeviceRemoved();
+    audio.DeviceRemoved();
+    EXPECT_FALSE(audio.OnDevice());
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "sound device is gone"));
+    EXPECT_TRUE(music->IsPlaying());
+    EXPECT_TRUE(held->IsPaused());
+    auto* blip = NewSource("blip");
+    blip->SetClip(engine::AudioClip::Silence("blip", 0.1));
+    blip->Play();
+    EXPECT_TRUE(blip->IsPlaying());
+    h.Step(3);  // a sound started in silence still ends after its length
+    EXPECT_FALSE(blip->IsPlaying());
+
+    audio.DeviceAdded();  // a notice, but the device will not open yet
+    EXPECT_EQ(opened, 2);
+    EXPECT_FALSE(audio.OnDevice());
+    deviceThere = true;
+    audio.DeviceAdded();
+    EXPECT_EQ(opened, 3);
+    EXPECT_TRUE(audio.OnDevice());
+    audio.DeviceAdded();  // on a device: nothing to do
+    EXPECT_EQ(opened, 3);
+    EXPECT_TRUE(music->IsPlaying());
+    EXPECT_TRUE(held->IsPaused());
+    EXPECT_EQ(log.Count(engine::LogLevel::Info, "sound device is back"), 2);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+    engine::Log::SetConsoleEnabled(true);
+}
+
 // The mixer back end on SDL's dummy device (real mixing, no hardware): the first long track
 // takes the music stream, a second one playing meanwhile is decoded onto a channel, and each
 // voice stops, pauses and ends on its own.
@@ -165,6 +228,26 @@ TEST_F(AudioTest, MixerPlaysTwoStreamedClipsAtOnce) {
     mixer->Stop(c);
     EXPECT_FALSE(mixer->IsSounding(b));
     EXPECT_FALSE(mixer->IsSounding(c));
+}
+
+// The mixer's device closed (lost) and opened again: a clip decoded for the first plays on the
+// second, both being opened in the one sample format.
+TEST_F(AudioTest, AClipDecodedBeforeTheDeviceWasLostPlaysOnTheNextOne) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::unique_ptr<engine::AudioBackend> mixer = engine::CreateSdlMixerBackend();
+    ASSERT_NE(mixer, nullptr);
+    auto clip = engine::AudioClip::LoadFile(
+        (testing_support::Harness::DataDir() / "bundles" / "audio" / "sound" / "tap.ogg").string());
+    ASSERT_NE(clip, nullptr);
+    mixer.reset();
+    engine::AudioDevice::ClosePlayback();
+    EXPECT_FALSE(engine::AudioDevice::IsPlaybackDevice());
+    ASSERT_TRUE(engine::AudioDevice::ReopenPlayback());
+    mixer = engine::CreateSdlMixerBackend();
+    ASSERT_NE(mixer, nullptr);
+    const engine::AudioBackend::Voice v = mixer->Play(clip, false, 0.5f);
+    EXPECT_TRUE(mixer->IsSounding(v));
+    mixer->Stop(v);
 }
 
 TEST_F(AudioTest, ClipsLoadFromTheSoundBundleBothWays) {

@@ -61,10 +61,16 @@ TEST(InputScript, MalformedLinesAreReportedWithTheirNumberAndSkipped) {
         "6 tap 5 6\n"             // 11: fine
         "7 text \xC0\x80\n"       // 12: an overlong NUL
         "7 text a\xED\xA0\x80\n"  // 13: a surrogate
-        "7 text \xE5\xB0\n",      // 14: cut short
+        "7 text \xE5\xB0\n"       // 14: cut short
+        "8 focus sideways\n"      // 15
+        "8 resize 0 600\n"        // 16
+        "8 resize 800\n"          // 17
+        "8 resize 99999 600\n"    // 18
+        "8 resize 800.5 600\n"    // 19
+        "8 focus out now\n",      // 20
         "bad.txt");
     engine::Log::SetConsoleEnabled(true);
-    EXPECT_EQ(script.Errors(), 13);
+    EXPECT_EQ(script.Errors(), 19);
     ASSERT_EQ(script.Events().size(), 1u);
     EXPECT_EQ(script.Events()[0].line, 11);
     for (const char* m : {"bad.txt:12: text is not valid UTF-8", "bad.txt:13: text is not valid",
@@ -75,7 +81,10 @@ TEST(InputScript, MalformedLinesAreReportedWithTheirNumberAndSkipped) {
                           "bad.txt:3: unknown action 'jump'", "bad.txt:4: tap needs X Y",
                           "bad.txt:5: tap needs X Y", "bad.txt:6: unknown key 'Hyperspace'",
                           "bad.txt:7: unexpected '3'", "bad.txt:8: text needs something to type",
-                          "bad.txt:9: action missing", "bad.txt:10: tap needs X Y"}) {
+                          "bad.txt:9: action missing", "bad.txt:10: tap needs X Y",
+                          "bad.txt:15: focus needs 'out' or 'in'", "bad.txt:16: resize needs W H",
+                          "bad.txt:17: resize needs W H", "bad.txt:18: resize needs W H",
+                          "bad.txt:19: resize needs W H", "bad.txt:20: unexpected 'now'"}) {
         EXPECT_TRUE(cap.Contains(engine::LogLevel::Error, m)) << m;
     }
 }
@@ -112,6 +121,46 @@ TEST(InputScript, EventsAreFedBeforeTheirFrameAtLetterboxedWindowPixels) {
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"1000", "0100", "0011hi"}));
     EXPECT_TRUE(script.Finished());
+}
+
+TEST(InputScript, WindowEventsTakeThePlatformsPathAndAResizeMovesTheLetterboxAtOnce) {
+    testing_support::Harness h;
+    auto& view = engine::ScreenView::Of(h.World());
+    auto& in = engine::Input::Of(h.World());
+    auto script = InputScript::Parse(
+        "0 focus out\n"
+        "1 resize 1000 1000  # square: bars above and below\n"
+        "1 tap 0 0\n"
+        "3 focus in\n",
+        "w");
+    ASSERT_EQ(script.Errors(), 0);
+    struct Seen {
+        bool focus, lost, gained, resized;
+    };
+    std::vector<Seen> seen;
+    for (int frame = 0; frame < 4; ++frame) {
+        script.FeedUpTo(h.World().Time().frameCount, in, view);
+        h.Step();
+        seen.push_back({in.HasFocus(), in.FocusLostThisFrame(), in.FocusGainedThisFrame(),
+                        in.ResizedThisFrame()});
+        if (frame == 1) {
+            // The tap after the resize was converted against the new size.
+            EXPECT_NEAR(in.MousePosition().x, 0.0f, 1e-3f);
+            EXPECT_NEAR(in.MousePosition().y, 218.75f, 1e-3f);
+        }
+    }
+    EXPECT_EQ(view.WindowWidth(), 1000);
+    EXPECT_EQ(view.WindowHeight(), 1000);
+    const bool expected[4][4] = {{false, true, false, false},
+                                 {false, false, false, true},
+                                 {false, false, false, false},
+                                 {true, false, true, false}};
+    for (int f = 0; f < 4; ++f) {
+        EXPECT_EQ(seen[f].focus, expected[f][0]) << "frame " << f;
+        EXPECT_EQ(seen[f].lost, expected[f][1]) << "frame " << f;
+        EXPECT_EQ(seen[f].gained, expected[f][2]) << "frame " << f;
+        EXPECT_EQ(seen[f].resized, expected[f][3]) << "frame " << f;
+    }
 }
 
 }  // namespace

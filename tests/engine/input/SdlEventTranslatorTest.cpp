@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <vector>
 
 #include "engine/backends/SdlEventTranslator.h"
 #include "engine/input/Input.h"
@@ -68,7 +69,8 @@ TEST_F(SdlEventTranslatorTest, KeysMapToKeyCodesAndRepeatsAreDropped) {
     for (const Case& c :
          {Case{SDLK_a, KeyCode::A}, Case{SDLK_7, KeyCode::Alpha7}, Case{SDLK_UP, KeyCode::UpArrow},
           Case{SDLK_F11, KeyCode::F11}, Case{SDLK_KP_ENTER, KeyCode::Return},
-          Case{SDLK_LSHIFT, KeyCode::LeftShift}, Case{SDLK_ESCAPE, KeyCode::Escape}}) {
+          Case{SDLK_LSHIFT, KeyCode::LeftShift}, Case{SDLK_ESCAPE, KeyCode::Escape},
+          Case{SDLK_AC_BACK, KeyCode::Escape}}) {
         Feed(Key(SDL_KEYDOWN, c.sym));
         Feed(Key(SDL_KEYDOWN, c.sym, 1));  // auto-repeat
         h.Step();
@@ -155,6 +157,54 @@ TEST_F(SdlEventTranslatorTest, WheelTextAndComposition) {
     Feed(text);
     h.Step();
     EXPECT_EQ(in.InputString(), "\uFFFD\uFFFD\uFFFDA\uFFFD");
+}
+
+TEST_F(SdlEventTranslatorTest, WindowFocusAndVisibilityAndThePhonesBackground) {
+    auto window = [](Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        return e;
+    };
+    auto app = [](Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        return e;
+    };
+    struct Case {
+        std::vector<SDL_Event> events;
+        bool focus, visible, lost, hidden;
+    };
+    const Case cases[] = {
+        {{window(SDL_WINDOWEVENT_FOCUS_LOST)}, false, true, true, false},
+        {{window(SDL_WINDOWEVENT_MINIMIZED)}, false, false, false, true},
+        {{window(SDL_WINDOWEVENT_RESTORED), window(SDL_WINDOWEVENT_FOCUS_GAINED)},
+         true,
+         true,
+         false,
+         false},
+        {{window(SDL_WINDOWEVENT_HIDDEN)}, true, false, false, true},
+        {{window(SDL_WINDOWEVENT_SHOWN)}, true, true, false, false},
+        {{app(SDL_APP_WILLENTERBACKGROUND)}, false, false, true, true},
+        {{app(SDL_APP_DIDENTERFOREGROUND)}, true, true, false, false},
+        // Lost and found between two frames: the edge is still seen.
+        {{window(SDL_WINDOWEVENT_FOCUS_LOST), window(SDL_WINDOWEVENT_FOCUS_GAINED)},
+         true,
+         true,
+         true,
+         false},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        for (const SDL_Event& e : c.events)
+            Feed(e);
+        h.Step();
+        EXPECT_EQ(in.HasFocus(), c.focus) << "case " << i;
+        EXPECT_EQ(in.IsVisible(), c.visible) << "case " << i;
+        EXPECT_EQ(in.FocusLostThisFrame(), c.lost) << "case " << i;
+        EXPECT_EQ(in.HiddenThisFrame(), c.hidden) << "case " << i;
+        ++i;
+    }
 }
 
 }  // namespace
