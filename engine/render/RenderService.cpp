@@ -24,16 +24,19 @@ void AddTo(std::vector<T*>& list, T& c, RegistrySlot& slot) {
     list.push_back(&c);
 }
 
-// Swap-remove; `slotOf` reaches the moved element's slot.
+// Swap-remove; `slotOf` reaches the moved element's slot. The last element leaves without a
+// move: writing its slot after clearing it would keep it "listed" at a place past the end, so it
+// would never be added again and a later removal would take out whoever holds that place then.
 template <class T, class SlotOf>
 void RemoveFrom(std::vector<T*>& list, RegistrySlot& slot, SlotOf slotOf) {
     const int i = slot.index;
     slot.index = -1;
     if (i < 0 || i >= static_cast<int>(list.size())) return;
     T* last = list.back();
-    list[i] = last;
-    slotOf(*last).index = i;
     list.pop_back();
+    if (i == static_cast<int>(list.size())) return;
+    list[static_cast<size_t>(i)] = last;
+    slotOf(*last).index = i;
 }
 
 // Enlarged sprites are rasterised at the next power of two of their scale, so a scale tween

@@ -1,6 +1,6 @@
-// Sprites: import settings (pixels per unit, pivot), tint and alpha, flips, rotation and scale,
-// the "_Progress" wipe, rasterising once per size, PNG art, sprite fields in scene files, and
-// what happens with missing, broken or escaping image paths.
+// Sprites: import settings (pixels per unit, pivot), renderers switched off and on, tint and alpha,
+// flips, rotation and scale, the "_Progress" wipe, rasterising once per size, PNG art, sprite
+// fields in scene files, and what happens with missing, broken or escaping image paths.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -65,6 +65,33 @@ TEST_F(SpriteTest, ImportSettingsPlaceThePixels) {
     EXPECT_TRUE(Coloured(960 + 78, 900 + 38, 0, 255, 0));
     EXPECT_TRUE(Coloured(960 - 84, 900, 0, 0, 0));
     EXPECT_TRUE(Coloured(960, 900 + 44, 0, 0, 0));
+}
+
+TEST_F(SpriteTest, RenderersSwitchedOffAndOnDrawAgainWhateverTheirPlaceInTheList) {
+    auto& rs = engine::RenderService::Of(h.World());
+    const size_t before = rs.SpriteCount();
+    // Three blocks side by side; the newest is the last the renderer lists.
+    engine::SpriteRenderer* blocks[3];
+    for (int i = 0; i < 3; ++i) {
+        blocks[i] = render_test::AddSprite(h.World(), render_test::Solid("#ff0000"),
+                                           {-2.0f + 2.0f * static_cast<float>(i), 0, 0});
+    }
+    auto drawn = [&](int i) { return Coloured(960 + (i - 1) * 360, 540, 255, 0, 0); };
+    // Off and on, by its object and by itself, the last one first, twice over.
+    for (int round = 0; round < 2; ++round) {
+        for (int i : {2, 0, 1, 2}) {
+            blocks[i]->Object().SetActive(false);
+            Render(0, 0);
+            EXPECT_FALSE(drawn(i)) << i;
+            blocks[i]->Object().SetActive(true);
+            blocks[i]->SetEnabled(false);
+            blocks[i]->SetEnabled(true);
+            Render(0, 0);
+            for (int k = 0; k < 3; ++k)
+                EXPECT_TRUE(drawn(k)) << "round " << round << ": " << k << " after " << i;
+        }
+    }
+    EXPECT_EQ(rs.SpriteCount(), before + 3);
 }
 
 TEST_F(SpriteTest, TintAlphaAndFlips) {
