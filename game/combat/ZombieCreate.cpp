@@ -146,7 +146,7 @@ engine::Routine ZombieCreate::OpeningRoutine() {
         if (engine::GameObject* last = gameBeginList[n - 1].Get()) last->SetActive(false);
     }
     EventCenter::Instance().EventTrigger(E_EventType::E_GAME_BEGIN);
-    if (const auto stage = StageMapUtils::GetStageInfo()) {
+    if (const auto stage = StageMapUtils::GetStageInfo(); stage && !stage->bk.empty()) {
         MusicMgr::Instance().PlayBKMusic(stage->bk);
     }
     CreateWavesZombies();
@@ -168,7 +168,7 @@ void ZombieCreate::CreateWavesZombies() {
 void ZombieCreate::CreateTips() {
     if (wavesCfg.size() < 2) return;
     if (static_cast<size_t>(curWaves) != wavesCfg.size() - 2) return;
-    if (const auto stage = StageMapUtils::GetStageInfo()) {
+    if (const auto stage = StageMapUtils::GetStageInfo(); stage && !stage->bk2.empty()) {
         MusicMgr::Instance().PlayBKMusic(stage->bk2);
     }
 }
