@@ -1,5 +1,7 @@
 #include "game/data/SettingManager.h"
 
+#include "game/data/SettingPrefsUtils.h"
+
 namespace game {
 
 bool SettingManager::GetHpShow(bool isPlantHp) const {
@@ -9,6 +11,7 @@ bool SettingManager::GetHpShow(bool isPlantHp) const {
 bool SettingManager::SetHpShow(bool isPlantHp) {
     bool& flag = isPlantHp ? plantHpShow : zombieHpShow;
     flag = !flag;
+    SettingPrefsUtils::SetHpShow(isPlantHp, flag);
     return flag;
 }
 

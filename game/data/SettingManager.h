@@ -1,7 +1,9 @@
 #pragma once
 // The run-time switches of the game. The launcher copies its settings into the first three at
-// start; the hit-point label toggles flip the last two during a battle. Nothing here is stored:
-// every flag starts false in each run.
+// start, and then what the player chose in the settings panel over them (SettingPrefsUtils.h);
+// the hit-point label toggles flip the last two during a battle. Every flag starts false in each
+// run; the player's choices of the placing mode and the two labels are stored (a flip through
+// SetHpShow too), the launcher's own switches are not.
 
 #include "game/core/BaseManager.h"
 
@@ -17,7 +19,7 @@ public:
 
     // plantHpShow when isPlantHp, else zombieHpShow.
     bool GetHpShow(bool isPlantHp) const;
-    // Flips that flag and returns its new value.
+    // Flips that flag, stores the player's choice and returns the flag's new value.
     bool SetHpShow(bool isPlantHp);
 
 private:

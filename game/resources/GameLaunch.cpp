@@ -5,6 +5,7 @@
 #include "game/audio/MusicMgr.h"
 #include "game/data/PlayerUtils.h"
 #include "game/data/SettingManager.h"
+#include "game/data/SettingPrefsUtils.h"
 #include "game/ui/BeginPanel.h"
 #include "game/ui/RenamePanel.h"
 #include "game/ui/UIMgr.h"
@@ -24,15 +25,17 @@ void GameLaunch::Start() {
     SettingManager& settings = SettingManager::Instance();
     settings.isABMode = isABMode;
     settings.unlockAllStage = unlockAllStage;
-    settings.isDragMapCard = isDragMapCard;
+    settings.isDragMapCard = SettingPrefsUtils::GetDragMapCard(isDragMapCard);
+    settings.plantHpShow = SettingPrefsUtils::GetHpShow(true, settings.plantHpShow);
+    settings.zombieHpShow = SettingPrefsUtils::GetHpShow(false, settings.zombieHpShow);
 
     engine::Device& device = engine::Device::Of(GetWorld());
     device.KeepScreenAwake(true);
     device.SetMultiTouchEnabled(false);
 
     MusicMgr& music = MusicMgr::Instance();
-    music.ChangeBKMusicValue(bkVolume);
-    music.ChangeSoundValue(soundVolume);
+    music.ChangeBKMusicValue(SettingPrefsUtils::GetMusicVolume(bkVolume));
+    music.ChangeSoundValue(SettingPrefsUtils::GetSoundVolume(soundVolume));
 
     ShowBeginPanel();
     if (PlayerUtils::GetPlayerName().empty()) ShowRenamePanel();

@@ -4,6 +4,8 @@
 //   1. copies isABMode, unlockAllStage and isDragMapCard into SettingManager;
 //   2. keeps the screen awake and switches multi-touch off;
 //   3. gives bkVolume and soundVolume to MusicMgr;
+//   (in 1 and 3, and for the two hit-point label switches, a value the player chose in the
+//   settings panel and that is stored takes the configured one's place: SettingPrefsUtils.h)
 //   4. shows the title panel (ShowBeginPanel);
 //   5. when no player name is stored, shows the naming panel over it (ShowRenamePanel).
 // It has no per-frame work. Its fields are the launcher scene's settings:

@@ -9,6 +9,7 @@
 #include "game/data/PlayerPrefsStore.h"
 #include "game/data/PlayerUtils.h"
 #include "game/ui/ExternalPage.h"
+#include "game/ui/SettingPanel.h"
 #include "game/ui/StagePanel.h"
 #include "game/ui/TipsUtils.h"
 #include "game/ui/UIMgr.h"
@@ -57,6 +58,8 @@ void BeginPanel::ClickBtn(const std::string& btnName) {
         UIMgr::Instance().ShowPanel<StagePanel>(E_UILayer::Middle);
     } else if (btnName == "btnBilibili" || btnName == "btnCheckUpdate") {
         ExternalPage::Open();
+    } else if (btnName == "btnSetting") {
+        UIMgr::Instance().ShowPanel<SettingPanel>(E_UILayer::Top);
     } else if (btnName == "BtnQuit") {
         engine::Device::Of(GetWorld()).Quit();
     } else {

@@ -7,8 +7,9 @@
 // title for the run (the game goes on, and the name and stages reached last only until it ends).
 //
 // Buttons: "btnBegin" opens the stage list over the title (the title stays shown);
-// "btnBilibili" and "btnCheckUpdate" open the external page (ExternalPage.h); "BtnQuit" quits;
-// any other button answers "正在制作中！".
+// "btnBilibili" and "btnCheckUpdate" open the external page (ExternalPage.h); "btnSetting" opens
+// the settings panel over it (SettingPanel.h, Top layer); "BtnQuit" quits; any other button
+// answers "正在制作中！".
 
 #include <any>
 #include <string>

@@ -8,6 +8,7 @@
 #include "game/ui/GetNewPlantPanel.h"
 #include "game/ui/PlantCardItem.h"
 #include "game/ui/RenamePanel.h"
+#include "game/ui/SettingPanel.h"
 #include "game/ui/StageItem.h"
 #include "game/ui/StagePanel.h"
 #include "game/ui/TipsPanel.h"
@@ -23,6 +24,7 @@ void RegisterUI() {
     GetNewPlantPanel::Register();
     PlantCardItem::Register();
     RenamePanel::Register();
+    SettingPanel::Register();
     StagePanel::Register();
     StageItem::Register();
     TipsPanel::Register();

@@ -28,6 +28,7 @@
 #include "game/data/StageMapUtils.h"
 #include "game/ui/BeginPanel.h"
 #include "game/ui/RenamePanel.h"
+#include "game/ui/SettingPanel.h"
 #include "game/ui/StagePanel.h"
 #include "game/ui/TipsUtils.h"
 #include "game/ui/UIMgr.h"
@@ -215,6 +216,18 @@ TEST_F(ContrastTest, EveryLabelOfTheLauncherIsReadable) {
     }));
     h.Advance(0.5);
     for (const Figure& f : Measure("stage list, end"))
+        all.push_back(f);
+
+    // The settings panel over the title (with the note it shows in a battle).
+    game::UIMgr::Instance().HidePanel<game::StagePanel>();
+    game::UIMgr::Instance().ShowPanel<game::SettingPanel>(game::E_UILayer::Top);
+    h.Advance(0.3);
+    game::UIMgr::Instance().GetPanel<game::SettingPanel>(
+        game::Callback<game::SettingPanel*>([](game::SettingPanel* panel) {
+            panel->GetControl<engine::RichLabel>("PlaceNote")->Object().SetActive(true);
+        }));
+    h.Step();
+    for (const Figure& f : Measure("settings"))
         all.push_back(f);
 
     std::printf("Contrast of the launcher's labels (worst glyph pixel against what is behind):\n");

@@ -24,6 +24,7 @@
 #include "game/data/StageMapUtils.h"
 #include "game/ui/BeginPanel.h"
 #include "game/ui/RenamePanel.h"
+#include "game/ui/SettingPanel.h"
 #include "game/ui/StageItem.h"
 #include "game/ui/StagePanel.h"
 #include "game/ui/TipsPanel.h"
@@ -166,15 +167,21 @@ TEST_F(PanelsTest, ReturnConfirmsTheNameAsOkDoes) {
     EXPECT_LE(name->Layout().front().width, engine::RectTransform::Of(name->Object())->Size().x);
 }
 
-TEST_F(PanelsTest, TitleButtonsOpenTheStageListOverTheTitleOrAnswerStillBeingMade) {
+TEST_F(PanelsTest, TitleButtonsOpenTheStageListAndTheSettingsOverTheTitle) {
     game::PlayerUtils::SetPlayerName("p");
     Launch();
     auto* title = Get<game::BeginPanel>();
     ASSERT_NE(title, nullptr);
     Click(*title, "btnSetting");
+    h.Step(3);
+    auto* settings = Get<game::SettingPanel>();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->Object().Parent(), UIMgr::Instance().GetLayerFather(E_UILayer::Top));
+    Click(*settings, "btnClose");
+    EXPECT_FALSE(game::SettingPanel::IsShown());
     Click(*title, "btnBegin");
     h.Step(3);
-    EXPECT_EQ(PromptTexts(), std::vector<std::string>{"正在制作中！"});
+    EXPECT_TRUE(PromptTexts().empty());
     auto* stages = Get<game::StagePanel>();
     ASSERT_NE(stages, nullptr);
     EXPECT_EQ(stages->Object().Parent(), UIMgr::Instance().GetLayerFather(E_UILayer::Middle));
