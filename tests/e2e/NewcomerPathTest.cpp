@@ -187,4 +187,37 @@ TEST(NewcomerPath, StageOptionOpensAReachedStagesBattleAndRefusesOthers) {
     EXPECT_EQ(RunGame(user, "stage4", 5, "", {"--stage", "4"}), 2);
 }
 
+// A newcomer picks the three starting cards for stage 1, starts, and then does nothing: the
+// mowers go, the zombies reach the house, the defeat panel's button leads back to the stage
+// list, and nothing is recorded (stage 2 is not listed, the plants are the starting ones).
+TEST(NewcomerPath, DoingNothingLosesStageOneAndRecordsNothing) {
+    testing_support::TempDir user("lawnguard-e2e-loss");
+    ASSERT_EQ(RunGame(user, "naming", 100,
+                      std::string("30 tap ") + kNameField + "\n36 text 小明\n44 tap " + kOk + "\n"),
+              0);
+    // The title's start button, stage 1, the three cards of the tray, the battle's start; from
+    // then on the defeat panel's "返回关卡" is tapped every 2 s (taps on nothing before it shows).
+    std::string script = std::string("60 tap ") + kBegin + "\n120 tap " + kStage1 +
+                         "\n300 tap 102 283\n310 tap 208 283\n320 tap 314 283\n340 tap 790 636\n";
+    for (int frame = 4000; frame < 12000; frame += 120)
+        script += std::to_string(frame) + " tap 960 916\n";
+    ASSERT_EQ(RunGame(user, "loss", 12000, script), 0);
+    ASSERT_EQ(RunGame(user, "stage-list", 200, std::string("60 tap ") + kBegin + "\n"), 0);
+    {
+        engine::SettingsStore store(user.Path());
+        EXPECT_EQ(store.GetInt("PlayerStageId_1", -1), -1) << "a defeat passes no stage";
+        EXPECT_EQ(store.GetString("PlayerPlantsKey_1", "1_2_3"), "1_2_3");
+        EXPECT_EQ(store.GetString("PlayerLastSelectPlantsKey_1"), "1_2_3") << "the hand is kept";
+    }
+    // The run ended on the stage list as a fresh look at it shows it: one entry, no battle left.
+    const Image after = Load(user.Path() / "loss.png");
+    const Image list = Load(user.Path() / "stage-list.png");
+    ASSERT_EQ(after.w, 1920);
+    ASSERT_EQ(list.w, 1920);
+    for (int y = 40; y < 1080; y += 200)
+        for (int x = 40; x < 1920; x += 300)
+            EXPECT_NEAR(after.Brightness(x, y, 20), list.Brightness(x, y, 20), 8.0)
+                << x << "," << y;
+}
+
 }  // namespace
