@@ -1,5 +1,7 @@
 #include "game/battle/HpControl.h"
 
+#include <any>
+
 #include "engine/core/ComponentType.h"
 #include "engine/render/TextMesh.h"
 #include "game/audio/MusicMgr.h"
@@ -17,6 +19,9 @@ void HpControl::Register() {
 
 void HpControl::Start() {
     SetCaption();
+    // The switch may be flipped elsewhere too (the settings panel): the caption follows.
+    AddEventListener(plantHp ? E_EventType::E_PLANT_HP_SHOW : E_EventType::E_ZOMBIE_HP_SHOW,
+                     Callback<std::any>([this](const std::any&) { SetCaption(); }));
 }
 
 std::string HpControl::Caption() const {

@@ -6,6 +6,7 @@
 #include "game/battle/HpControl.h"
 #include "game/battle/HpObj.h"
 #include "game/battle/MapPlantCard.h"
+#include "game/battle/PauseControl.h"
 #include "game/battle/ProductionSun.h"
 #include "game/battle/ShovelControl.h"
 #include "game/battle/Sun.h"
@@ -25,6 +26,7 @@ void RegisterBattle() {
     ProductionSun::Register();
     AutoProductionSun::Register();
     MapPlantCard::Register();
+    PauseControl::Register();
     TopCardPlant::Register();
 }
 

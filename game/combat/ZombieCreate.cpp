@@ -175,6 +175,7 @@ void ZombieCreate::CreateTips() {
 
 engine::Routine ZombieCreate::ReleaseRoutine(std::vector<int> zombieIds) {
     MusicMgr::Instance().PlaySound("awooga.ogg", false, true);
+    ++announcedWaves;
     co_await engine::WaitSeconds{playSoundTime};
     for (const int zombieId : zombieIds) {
         ++startSortingOder;

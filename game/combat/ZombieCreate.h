@@ -55,6 +55,8 @@ public:
     void OnDestroy() override;
 
     bool RewardDropped() const { return rewardDropped; }
+    // How many waves have been announced (their warning sounded) so far, for the wave meter.
+    int AnnouncedWaves() const { return announcedWaves; }
 
 private:
     void BuildLineUp();
@@ -71,6 +73,7 @@ private:
     engine::ObjectRef zombieNode;
     bool openingStarted = false;  // the opening runs once per battle
     bool rewardDropped = false;   // the reward card drops once
+    int announcedWaves = 0;
     int rewardPlantId = 0;
     engine::ObjectRef rewardCard;
     engine::TweenHandle rewardScaleTween;

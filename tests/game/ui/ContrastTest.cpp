@@ -26,7 +26,9 @@
 #include "engine/ui/UISystem.h"
 #include "game/data/PlayerUtils.h"
 #include "game/data/StageMapUtils.h"
+#include "game/ui/BattleHudPanel.h"
 #include "game/ui/BeginPanel.h"
+#include "game/ui/PausePanel.h"
 #include "game/ui/RenamePanel.h"
 #include "game/ui/SettingPanel.h"
 #include "game/ui/StagePanel.h"
@@ -228,6 +230,25 @@ TEST_F(ContrastTest, EveryLabelOfTheLauncherIsReadable) {
         }));
     h.Step();
     for (const Figure& f : Measure("settings"))
+        all.push_back(f);
+
+    // The battle's pause panel, and its HUD with the wave meter's caption and the last wave's
+    // banner (shown here over the title: their own art is behind every label).
+    game::UIMgr::Instance().HidePanel<game::SettingPanel>();
+    game::UIMgr::Instance().ShowPanel<game::PausePanel>(game::E_UILayer::Middle);
+    h.Advance(0.3);
+    for (const Figure& f : Measure("pause"))
+        all.push_back(f);
+    game::UIMgr::Instance().HidePanel<game::PausePanel>();
+    game::UIMgr::Instance().ShowPanel<game::BattleHudPanel>(game::E_UILayer::Top);
+    h.Advance(0.3);
+    game::UIMgr::Instance().GetPanel<game::BattleHudPanel>(
+        game::Callback<game::BattleHudPanel*>([](game::BattleHudPanel* hud) {
+            hud->GetControl<engine::RichLabel>("WaveCaption")->SetText("波次 10/10");
+            hud->GetControl<engine::RichLabel>("FinalWaveText")->Object().Parent()->SetActive(true);
+        }));
+    h.Step();
+    for (const Figure& f : Measure("battle HUD"))
         all.push_back(f);
 
     std::printf("Contrast of the launcher's labels (worst glyph pixel against what is behind):\n");
