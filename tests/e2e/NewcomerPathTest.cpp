@@ -100,6 +100,16 @@ constexpr const char* kBegin = "960 802";
 constexpr const char* kBack = "116 81";
 constexpr const char* kStage1 = "280 400";
 
+// Two full-size screenshots show the same screen: blocks on a grid over the whole picture have
+// the same brightness (animation and the frame a scene opened on differ by a few levels).
+void ExpectSameScreen(const Image& a, const Image& b) {
+    ASSERT_EQ(a.w, 1920);
+    ASSERT_EQ(b.w, 1920);
+    for (int y = 40; y < 1080; y += 200)
+        for (int x = 40; x < 1920; x += 300)
+            EXPECT_NEAR(a.Brightness(x, y, 20), b.Brightness(x, y, 20), 8.0) << x << "," << y;
+}
+
 TEST(NewcomerPath, NameOnFirstRunThenTitleStageListAndBattle) {
     testing_support::TempDir user("lawnguard-e2e-newcomer");
 
@@ -130,14 +140,7 @@ TEST(NewcomerPath, NameOnFirstRunThenTitleStageListAndBattle) {
                           kBegin + "\n200 tap " + kStage1 + "\n"),
               0);
     ASSERT_EQ(RunGame(user, "battle-alone", 59, "", {"--stage", "1"}), 0);
-    const Image path = Load(user.Path() / "path.png");
-    const Image battle = Load(user.Path() / "battle-alone.png");
-    ASSERT_EQ(path.w, 1920);
-    ASSERT_EQ(battle.w, 1920);
-    for (int y = 40; y < 1080; y += 200)
-        for (int x = 40; x < 1920; x += 300)
-            EXPECT_NEAR(path.Brightness(x, y, 20), battle.Brightness(x, y, 20), 8.0)
-                << x << "," << y;
+    ExpectSameScreen(Load(user.Path() / "path.png"), Load(user.Path() / "battle-alone.png"));
 }
 
 // The design-space pixel of a lawn cell's middle with the camera on the lawn (x -0.5, 180 design
@@ -210,14 +213,7 @@ TEST(NewcomerPath, DoingNothingLosesStageOneAndRecordsNothing) {
         EXPECT_EQ(store.GetString("PlayerLastSelectPlantsKey_1"), "1_2_3") << "the hand is kept";
     }
     // The run ended on the stage list as a fresh look at it shows it: one entry, no battle left.
-    const Image after = Load(user.Path() / "loss.png");
-    const Image list = Load(user.Path() / "stage-list.png");
-    ASSERT_EQ(after.w, 1920);
-    ASSERT_EQ(list.w, 1920);
-    for (int y = 40; y < 1080; y += 200)
-        for (int x = 40; x < 1920; x += 300)
-            EXPECT_NEAR(after.Brightness(x, y, 20), list.Brightness(x, y, 20), 8.0)
-                << x << "," << y;
+    ExpectSameScreen(Load(user.Path() / "loss.png"), Load(user.Path() / "stage-list.png"));
 }
 
 }  // namespace
