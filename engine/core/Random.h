@@ -8,7 +8,10 @@ namespace engine {
 
 class Random {
 public:
-    explicit Random(uint64_t seed = 5489u) : engine_(seed) {}
+    // The seed of a generator nobody seeded (a run without --seed).
+    static constexpr uint64_t kDefaultSeed = 5489u;
+
+    explicit Random(uint64_t seed = kDefaultSeed) : engine_(seed) {}
     void Seed(uint64_t seed) { engine_.seed(seed); }
     // Uniform in the closed range [min, max].
     float Range(float min, float max) {

@@ -84,14 +84,21 @@ float Input::GetAxis(std::string_view axis) const {
 
 void Input::FeedKey(KeyCode key, bool down) {
     fed_.push_back({key, down});
+    Report({.kind = Fed::Kind::Key, .key = key, .down = down});
 }
 void Input::FeedPointerMove(Vec2 windowPixels) {
     pointer_ = windowPixels;
+    Report({.kind = Fed::Kind::PointerMove, .position = windowPixels});
 }
 void Input::FeedPointerButton(int button, bool down, Vec2 windowPixels) {
+    button = std::clamp(button, 0, 2);
     pointer_ = windowPixels;
-    FeedKey(ButtonKey(button), down);
-    fedPointer_.push_back({std::clamp(button, 0, 2), down, windowPixels});
+    fed_.push_back({ButtonKey(button), down});
+    fedPointer_.push_back({button, down, windowPixels});
+    Report({.kind = Fed::Kind::PointerButton,
+            .down = down,
+            .button = button,
+            .position = windowPixels});
 }
 
 void Input::FeedTouch(int64_t finger, TouchPhase phase, Vec2 windowPixels) {
@@ -113,14 +120,18 @@ void Input::FeedTouch(int64_t finger, TouchPhase phase, Vec2 windowPixels) {
 }
 void Input::FeedScroll(Vec2 delta) {
     fedScroll_ = fedScroll_ + delta;
+    Report({.kind = Fed::Kind::Scroll, .position = delta});
 }
 // Text from the platform or a script is checked here, the one way in: nothing downstream (a text
 // field, a stored name) ever holds ill-formed UTF-8.
 void Input::FeedText(std::string_view text) {
     if (utf8::IsValid(text)) {
         fedText_.append(text);
+        Report({.kind = Fed::Kind::Text, .text = text});
     } else {
-        fedText_.append(utf8::Sanitized(text));
+        const std::string sanitized = utf8::Sanitized(text);
+        fedText_.append(sanitized);
+        Report({.kind = Fed::Kind::Text, .text = sanitized});
     }
 }
 void Input::FeedComposition(std::string_view text) {
@@ -131,19 +142,23 @@ void Input::FeedFocus(bool focused) {
     if (focused == fedFocused_) return;
     fedFocused_ = focused;
     (focused ? fedFocusGained_ : fedFocusLost_) = true;
+    Report({.kind = Fed::Kind::Focus, .down = focused});
 }
 void Input::FeedVisible(bool visible) {
     if (visible == fedVisible_) return;
     fedVisible_ = visible;
     if (!visible) fedHidden_ = true;
+    Report({.kind = Fed::Kind::Visible, .down = visible});
 }
 void Input::FeedResize(int widthPixels, int heightPixels) {
     if (widthPixels < 1 || heightPixels < 1) return;
     ScreenView::Of(world_).SetWindowSize(widthPixels, heightPixels);
     fedResized_ = true;
+    Report({.kind = Fed::Kind::Resize, .width = widthPixels, .height = heightPixels});
 }
 
 void Input::BeginFrame() {
+    if (observer_ != nullptr) observer_->OnFrameInput();
     std::fill(down_.begin(), down_.end(), 0);
     std::fill(up_.begin(), up_.end(), 0);
     for (const Event& e : fed_) {

@@ -15,6 +15,9 @@
 // (not minimised or hidden) and its drawable size. A window starts focused and visible (headless
 // runs stay so unless a script says otherwise); a resize moves the letterboxed view at once, so
 // the pointer events fed after it are read against the new size.
+//
+// An observer (InputRecorder.h) hears every feed as it arrives, whoever fed it, and the start of
+// each frame's Input phase, where what was fed so far becomes that frame's input.
 
 #include <cstdint>
 #include <optional>
@@ -86,7 +89,34 @@ public:
     // report 0 × 0, and the view keeps the last real size).
     void FeedResize(int widthPixels, int heightPixels);
 
+    // --- observing the feeds ---
+    // One feed as the observer hears it. A touch arrives as the pointer button and moves it
+    // becomes; a composition (text being composed, not yet typed) is not reported.
+    struct Fed {
+        enum class Kind { Key, PointerMove, PointerButton, Scroll, Text, Focus, Visible, Resize };
+        Kind kind = Kind::Key;
+        KeyCode key = KeyCode::None;  // Key
+        bool down = false;  // Key, PointerButton: pressed; Focus: focused; Visible: visible
+        int button = 0;     // PointerButton: 0 primary, 1 secondary, 2 middle
+        Vec2 position{};    // PointerMove, PointerButton: window pixels; Scroll: the delta
+        std::string_view text{};    // Text
+        int width = 0, height = 0;  // Resize: the drawable size in pixels
+    };
+    class Observer {
+    public:
+        virtual ~Observer() = default;
+        virtual void OnFed(const Fed& fed) = 0;
+        // The Input phase of a frame begins: everything fed since the last call is its input.
+        virtual void OnFrameInput() = 0;
+    };
+    // One observer at a time (nullptr: none); it must outlive its registration.
+    void SetObserver(Observer* observer) { observer_ = observer; }
+
 private:
+    void Report(const Fed& fed) {
+        if (observer_ != nullptr) observer_->OnFed(fed);
+    }
+
     void BeginFrame();  // the world's Input phase
 
     World& world_;
@@ -108,6 +138,7 @@ private:
     bool fedFocusLost_ = false, fedFocusGained_ = false, fedHidden_ = false, fedResized_ = false;
     bool focused_ = true, visible_ = true;
     bool focusLost_ = false, focusGained_ = false, hidden_ = false, resized_ = false;
+    Observer* observer_ = nullptr;
 };
 
 }  // namespace engine

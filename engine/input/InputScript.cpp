@@ -58,6 +58,15 @@ bool ParseFrame(std::string_view word, uint64_t& out) {
     return ec == std::errc() && ptr == word.data() + word.size() && !word.empty();
 }
 
+// The actions that take two numbers, by their names in the script.
+constexpr std::pair<std::string_view, InputScript::Action> kPointerActions[] = {
+    {"down", InputScript::Action::Down},     {"up", InputScript::Action::Up},
+    {"move", InputScript::Action::Move},     {"tap", InputScript::Action::Tap},
+    {"rtap", InputScript::Action::RightTap}, {"rdown", InputScript::Action::RightDown},
+    {"rup", InputScript::Action::RightUp},   {"mdown", InputScript::Action::MiddleDown},
+    {"mup", InputScript::Action::MiddleUp},  {"scroll", InputScript::Action::Scroll},
+};
+
 // Nothing but blanks or a '#' comment is left.
 bool OnlyCommentLeft(std::string_view rest) {
     const std::string_view word = NextWord(rest);
@@ -113,6 +122,8 @@ InputScript InputScript::Parse(std::string_view text, const std::string& name) {
                 continue;
             }
             e.action = which == "out" ? Action::FocusOut : Action::FocusIn;
+        } else if (action == "hide" || action == "show") {
+            e.action = action == "hide" ? Action::Hide : Action::Show;
         } else if (action == "resize") {
             const std::string_view w = NextWord(rest), h = NextWord(rest);
             if (!ParseSide(w, e.width) || !ParseSide(h, e.height)) {
@@ -120,22 +131,20 @@ InputScript InputScript::Parse(std::string_view text, const std::string& name) {
                 continue;
             }
             e.action = Action::Resize;
-        } else if (action == "key") {
+        } else if (action == "key" || action == "keydown" || action == "keyup") {
             const std::string_view keyName = NextWord(rest);
-            e.action = Action::Key;
+            e.action = action == "key"       ? Action::Key
+                       : action == "keydown" ? Action::KeyDown
+                                             : Action::KeyUp;
             e.key = KeyFromName(keyName);
             if (e.key == KeyCode::None) {
                 fail("unknown key '" + std::string(keyName) + "'");
                 continue;
             }
         } else {
-            static constexpr std::pair<std::string_view, Action> kPointer[] = {
-                {"down", Action::Down}, {"up", Action::Up},         {"move", Action::Move},
-                {"tap", Action::Tap},   {"rtap", Action::RightTap},
-            };
-            const auto* found = std::find_if(std::begin(kPointer), std::end(kPointer),
+            const auto* found = std::find_if(std::begin(kPointerActions), std::end(kPointerActions),
                                              [&](const auto& p) { return p.first == action; });
-            if (found == std::end(kPointer)) {
+            if (found == std::end(kPointerActions)) {
                 fail(action.empty() ? std::string("action missing")
                                     : "unknown action '" + std::string(action) + "'");
                 continue;
@@ -143,7 +152,8 @@ InputScript InputScript::Parse(std::string_view text, const std::string& name) {
             e.action = found->second;
             const std::string_view x = NextWord(rest), y = NextWord(rest);
             if (!ParseFloat(x, e.design.x) || !ParseFloat(y, e.design.y)) {
-                fail(std::string(action) + " needs X Y in design pixels");
+                fail(std::string(action) +
+                     (e.action == Action::Scroll ? " needs DX DY" : " needs X Y in design pixels"));
                 continue;
             }
         }
@@ -193,9 +203,24 @@ void InputScript::FeedUpTo(uint64_t frameCount, Input& input, const ScreenView& 
                 input.FeedPointerButton(1, true, at);
                 input.FeedPointerButton(1, false, at);
                 break;
+            case Action::RightDown:
+            case Action::RightUp:
+                input.FeedPointerButton(1, e.action == Action::RightDown, at);
+                break;
+            case Action::MiddleDown:
+            case Action::MiddleUp:
+                input.FeedPointerButton(2, e.action == Action::MiddleDown, at);
+                break;
             case Action::Key:
                 input.FeedKey(e.key, true);
                 input.FeedKey(e.key, false);
+                break;
+            case Action::KeyDown:
+            case Action::KeyUp:
+                input.FeedKey(e.key, e.action == Action::KeyDown);
+                break;
+            case Action::Scroll:
+                input.FeedScroll(e.design);
                 break;
             case Action::Text:
                 input.FeedText(e.text);
@@ -206,11 +231,56 @@ void InputScript::FeedUpTo(uint64_t frameCount, Input& input, const ScreenView& 
             case Action::FocusIn:
                 input.FeedFocus(true);
                 break;
+            case Action::Hide:
+            case Action::Show:
+                input.FeedVisible(e.action == Action::Show);
+                break;
             case Action::Resize:
                 input.FeedResize(e.width, e.height);
                 break;
         }
     }
+}
+
+std::string InputScript::FormatLine(const Event& e) {
+    std::string line = std::to_string(e.frame) + " ";
+    auto number = [&line](float v) {
+        // The shortest text that reads back as the same float.
+        char buffer[32];
+        const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+        line += ' ';
+        line.append(buffer, ec == std::errc() ? end : buffer);
+    };
+    switch (e.action) {
+        case Action::Key:
+        case Action::KeyDown:
+        case Action::KeyUp:
+            line += e.action == Action::Key       ? "key "
+                    : e.action == Action::KeyDown ? "keydown "
+                                                  : "keyup ";
+            line += KeyName(e.key);
+            return line;
+        case Action::Text:
+            return line + "text " + e.text;
+        case Action::FocusOut:
+            return line + "focus out";
+        case Action::FocusIn:
+            return line + "focus in";
+        case Action::Hide:
+            return line + "hide";
+        case Action::Show:
+            return line + "show";
+        case Action::Resize:
+            return line + "resize " + std::to_string(e.width) + " " + std::to_string(e.height);
+        default:
+            break;
+    }
+    for (const auto& [name, action] : kPointerActions) {
+        if (action == e.action) line += name;
+    }
+    number(e.design.x);
+    number(e.design.y);
+    return line;
 }
 
 }  // namespace engine
