@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <thread>
+#include <utility>
 
 #include "engine/app/EngineTypes.h"
 #include "engine/assets/Assets.h"
@@ -171,6 +172,11 @@ int Application::Run(const std::function<void(World&)>& start) {
             StartModule(std::move(module), stage);
         stage = "Start-up";
         if (start) start(*world_);
+        // Modules the start function added (the program's own input producers, say) start now,
+        // before the first frame.
+        added = std::exchange(added_, {});
+        for (auto& module : added)
+            StartModule(std::move(module), stage);
         stage = "Frame";
         Loop();
     } catch (...) {

@@ -56,7 +56,9 @@ public:
     // non-zero exit code; Run() returns it.
     void SetExitCode(int code) { exitCode_ = code; }
     const AppOptions& Options() const { return options_; }
-    // A module of the program's own; it starts in Run, after the platform's.
+    // A module of the program's own; it starts in Run, after the platform's (one added by Run's
+    // start function starts right after that function, before the first frame). Modules hear
+    // BeginFrame and EndFrame in the order they started.
     void AddModule(std::unique_ptr<AppModule> module);
 
     // Starts the platform's modules (video/input and audio: SDL, or null ones when headless),
