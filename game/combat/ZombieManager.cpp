@@ -97,6 +97,7 @@ void ZombieManager::RemoveZombie(BaseZombie* zombie, bool /*display*/) {
     zombies.erase(it);
     zombie->listed_ = false;
     if (expectedSize_ > 0) --expectedSize_;
+    if (zombie->isDead && !zombie->display && !zombie->enterHouse) ++killed_;
     if (zombies.empty()) {
         EventCenter::Instance().EventTrigger<engine::Vec3>(E_EventType::E_MAP_ZOMBIES_DEAD,
                                                            zombie->Object().Position());
@@ -116,6 +117,7 @@ void ZombieManager::ClearAllData() {
     pendingCreates = 0;  // what the ended battle still waits for is dropped on arrival
     extras_.clear();
     expectedSize_ = 0;
+    killed_ = 0;
     ++battle_;
 }
 

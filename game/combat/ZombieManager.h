@@ -54,6 +54,9 @@ public:
     // Zombies asked for whose template has not arrived yet (the wave spawner waits for them
     // before it counts a stage as cleared).
     int PendingCount() const { return pendingCreates; }
+    // Zombies of the waves that died on the lawn (by plant, mine, fire or mower) and left the
+    // list since it was last cleared: not the line-up's, not one that died in the house.
+    int KilledCount() const { return killed_; }
 
     // A zombie that is going away without dying leaves the list. Nothing when no ZombieManager
     // exists (it is not created for this).
@@ -95,6 +98,7 @@ private:
     std::vector<Entry> entries_;       // sorted by cell, list order within a cell
     std::vector<uint32_t> cellOf_;     // scratch of BuildIndex: the cell of each listed zombie
     int pendingCreates = 0;
+    int killed_ = 0;
 };
 
 }  // namespace game
