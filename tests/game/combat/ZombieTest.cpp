@@ -210,5 +210,27 @@ TEST_F(ZombieTest, AZombieDestroyedWithoutDyingLeavesTheList) {
     EXPECT_EQ(allDead, 1) << "the stage can still end";
 }
 
+TEST_F(ZombieTest, TheRegisterCountsTheWavesZombiesThatDiedOnTheLawn) {
+    auto& manager = game::ZombieManager::Instance();
+    BaseZombie* shot = Spawn(kWalker, 0, 3.0f);
+    BaseZombie* intruder = Spawn(kWalker, 1, game::GameDef::MapHouseX + 0.001f);
+    BaseZombie* gone = Spawn(kWalker, 2, 4.0f);
+    manager.CreateZombie(kWalker, nullptr, {8.0f, 1.0f, 0.0f}, true, 120);
+    ASSERT_TRUE(h.StepUntil([&] { return manager.Zombies().size() == 4; }, 1.0));
+    BaseZombie* shown = manager.Zombies().back().Get();
+    ASSERT_TRUE(shown->display);
+
+    shot->UpdateHp(-1000);
+    shown->Dead(false, true);          // the line-up's
+    World().Destroy(&gone->Object());  // went without dying
+    h.Step();
+    ASSERT_TRUE(intruder->enterHouse);
+    h.Advance(3.0);  // the intruder dies in the house meanwhile
+    EXPECT_TRUE(manager.Zombies().empty());
+    EXPECT_EQ(manager.KilledCount(), 1);
+    manager.ClearAllData();
+    EXPECT_EQ(manager.KilledCount(), 0);
+}
+
 }  // namespace
 }  // namespace combat_test
