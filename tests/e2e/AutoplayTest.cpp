@@ -2,7 +2,8 @@
 // default strategy wins stages 1 to 12 in order, its record replayed through --input prints the
 // same lines, hash included, and the same run twice gives the same lines; the idle strategy loses
 // every stage; the run refuses what does not go together and fails, with status 1 and a line
-// saying why, when a stage cannot be played; and a paused game is left alone.
+// saying why, when a stage cannot be played; and a paused game (the window away, or a time scale
+// of 0) is left alone.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -197,6 +198,26 @@ TEST(Autoplay, WhatCannotBePlayedEndsTheRunWithAReason) {
 
 TEST(Autoplay, APausedGameIsLeftAlone) {
     testing_support::TempDir dir("lawnguard-autoplay");
+    // The window away for 10 s in the middle of the battle: the battle pauses, and the bot does
+    // nothing until the window is back; then it plays on and wins.
+    const auto focus = dir.Path() / "focus.txt";
+    testing_support::WriteTextFile(focus, "2000 focus out\n2500 focus in\n");
+    const auto played = dir.Path() / "played.txt";
+    const Outcome away = Play(dir.Path() / "away", {"--seed", "1", "--autoplay", "--stages", "1",
+                                                    "--input", focus.string(), "--record",
+                                                    played.string()});
+    EXPECT_EQ(away.status, 0) << away.err;
+    EXPECT_NE(away.out.find("result=won"), std::string::npos) << away.out;
+    int before = 0, during = 0, after = 0;
+    for (const std::string& line : Lines(testing_support::ReadTextFile(played))) {
+        if (line.empty() || line[0] == '#' || line.find("focus") != std::string::npos) continue;
+        const long frame = std::stol(line);
+        (frame < 2000 ? before : frame <= 2500 ? during : after)++;
+    }
+    EXPECT_GT(before, 10);
+    EXPECT_EQ(during, 0);
+    EXPECT_GT(after, 10);
+
     const auto record = dir.Path() / "paused.txt";
     // Paused from the start: the bot never acts, so nothing reaches the input.
     const Outcome paused = Play(dir.Path() / "p", {"--autoplay", "--time-scale", "0", "--frames",
