@@ -38,6 +38,9 @@ std::string Snapshot(const Input& in) {
     }
     s += " p" + std::to_string(in.MousePosition().x) + "," + std::to_string(in.MousePosition().y);
     s += " s" + std::to_string(in.MouseScrollDelta().y) + " t" + in.InputString();
+    s += " w" + std::to_string(in.HasFocus()) + std::to_string(in.IsVisible()) +
+         std::to_string(in.FocusLostThisFrame()) + std::to_string(in.FocusGainedThisFrame()) +
+         std::to_string(in.HiddenThisFrame()) + std::to_string(in.ResizedThisFrame());
     return s;
 }
 
@@ -73,6 +76,16 @@ const std::vector<std::function<void(Input&)>> kSession = {
         in.FeedTouch(7, Input::TouchPhase::Ended, {160, 130});
         in.FeedPointerMove({1919.5f, 0.125f});  // last of the frame: kept
     },
+    [](Input& in) {
+        // The window goes away and comes back smaller: later points are read against it.
+        in.FeedFocus(false);
+        in.FeedVisible(false);
+        in.FeedVisible(true);
+        in.FeedFocus(true);
+        in.FeedResize(1280, 720);
+        in.FeedPointerButton(0, true, {640, 360});
+        in.FeedPointerButton(0, false, {640, 360});
+    },
 };
 
 TEST(InputRecorder, AFramesFeedsBecomeTheFewestLinesThatSayTheSame) {
@@ -87,7 +100,7 @@ TEST(InputRecorder, AFramesFeedsBecomeTheFewestLinesThatSayTheSame) {
             h.Step();
         }
         // Fed, never reached a frame; a line break cannot stand in a script line.
-        Input::Of(h.World()).FeedPointerButton(0, true, {5, 5});
+        Input::Of(h.World()).FeedPointerButton(0, true, {5, 5});  // 7.5 design pixels now
         Input::Of(h.World()).FeedText("x\ny");
     }
     EXPECT_EQ(testing_support::ReadTextFile(file),
@@ -105,8 +118,14 @@ TEST(InputRecorder, AFramesFeedsBecomeTheFewestLinesThatSayTheSame) {
               "5 mup 1 2\n"
               "5 up 160 130\n"
               "5 move 1919.5 0.125\n"
-              "6 down 5 5\n"
-              "6 text xy\n");
+              "6 focus out\n"
+              "6 hide\n"
+              "6 show\n"
+              "6 focus in\n"
+              "6 resize 1280 720\n"
+              "6 tap 960 540\n"
+              "7 down 7.5 7.5\n"
+              "7 text xy\n");
 }
 
 TEST(InputRecorder, ARecordedRunPlaysBackFrameForFrame) {
