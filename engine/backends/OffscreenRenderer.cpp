@@ -93,6 +93,16 @@ bool OffscreenRenderer::SavePng(const std::filesystem::path& file) const {
     return true;
 }
 
+void OffscreenRenderer::SetPlain(bool plain) {
+    if (impl_->backend) impl_->backend->SetPlain(plain);
+}
+int OffscreenRenderer::TextureSwitches() const {
+    return impl_->backend ? impl_->backend->TextureSwitches() : 0;
+}
+size_t OffscreenRenderer::StaticCommands() const {
+    return impl_->backend ? impl_->backend->StaticCommands() : 0;
+}
+
 uint64_t OffscreenRenderer::RasterCount() const {
     return impl_->backend ? impl_->backend->RasterCount() : 0;
 }

@@ -21,6 +21,12 @@ public:
     };
 
     explicit OffscreenRenderer(int width = 1920, int height = 1080);
+    // Plain: every command drawn whole from a texture of its own, every frame from the start
+    // (SdlRenderBackend::SetPlain), to compare with.
+    void SetPlain(bool plain);
+    // Of the last frame (SdlRenderBackend::TextureSwitches, StaticCommands).
+    int TextureSwitches() const;
+    size_t StaticCommands() const;
     ~OffscreenRenderer();
     OffscreenRenderer(const OffscreenRenderer&) = delete;
     OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;

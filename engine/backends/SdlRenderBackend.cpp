@@ -40,6 +40,71 @@ SDL_Texture* Upload(SDL_Renderer* renderer, SDL_Surface* surface) {
     return texture;
 }
 
+}  // namespace
+
+SdlRenderBackend::Cached SdlRenderBackend::Upload(SDL_Surface* surface) {
+    Cached entry;
+    entry.parts = PictureParts::Whole(surface->w, surface->h);
+    if (surface->w <= 0 || surface->h <= 0) return entry;
+    SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
+                            ? surface
+                            : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!plain_) {
+        const PictureParts::Alpha alpha = PictureParts::Measure(argb != nullptr ? argb : surface);
+        entry.opaque = alpha.opaque;
+        if (argb != nullptr) entry.parts = PictureParts::Of(argb, alpha);
+        // Where pictures are copied as blits of whole pixels, a quad over a part of one lands a
+        // pixel off here and there: drawn whole there (pieces stay whole, no cells).
+        if (!shrink_) {
+            const bool empty = entry.parts.Empty();
+            entry.parts = PictureParts::Whole(surface->w, surface->h);
+            if (empty) entry.parts.piece = {0, 0, 0, 0};
+        }
+    }
+    // Opaque pictures (backdrops) are large and drawn without blending: textures of their own.
+    if (!plain_ && !entry.opaque && argb != nullptr && !entry.parts.Empty()) {
+        if (auto slot = atlas_.Add(argb, entry.parts.piece)) {
+            entry.slot = *slot;
+            entry.texture = atlas_.Texture(slot->page);
+        }
+    }
+    if (entry.texture == nullptr && !entry.parts.Empty()) {
+        entry.texture = engine::Upload(renderer_, surface);
+        if (entry.texture != nullptr && entry.opaque) {
+            SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_NONE);
+        }
+    }
+    if (argb != nullptr && argb != surface) SDL_FreeSurface(argb);
+    return entry;
+}
+
+void SdlRenderBackend::Forget(Cached& c) {
+    if (c.slot.page >= 0) {
+        atlas_.Release(c.slot);
+    } else if (c.texture) {
+        SDL_DestroyTexture(c.texture);
+    }
+    c.texture = nullptr;
+}
+
+SDL_FPoint SdlRenderBackend::TexCoord(const Cached& c, Vec2 uv) {
+    if (c.slot.page < 0) return {uv.x, uv.y};
+    const PictureParts& p = c.parts;
+    // In page pixels; a coordinate that is a whole pixel but for rounding is made one (renderers
+    // that copy whole pixels, the software one, would otherwise take the pixel before).
+    auto pixel = [](float t) {
+        const float whole = std::round(t);
+        return std::abs(t - whole) < 1e-3f ? whole : t;
+    };
+    constexpr float kPage = static_cast<float>(TextureAtlas::kPageSize);
+    return {
+        pixel(static_cast<float>(c.slot.at.x - p.piece.x) + uv.x * static_cast<float>(p.w)) / kPage,
+        pixel(static_cast<float>(c.slot.at.y - p.piece.y) + uv.y * static_cast<float>(p.h)) /
+            kPage};
+}
+
+namespace {
+
 // An SVG at w×h: from the raster cache when an earlier run stored it, else rasterised (and
 // stored when large enough to be worth it).
 SDL_Surface* RasteriseSvg(const SpriteData& sprite, int w, int h) {
@@ -51,24 +116,40 @@ SDL_Surface* RasteriseSvg(const SpriteData& sprite, int w, int h) {
 
 }  // namespace
 
-SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer) : renderer_(renderer) {
+SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer) : renderer_(renderer), atlas_(renderer) {
     sprites_.reserve(256);
     texts_.reserve(256);
+    // SDL's software renderer copies every upright quad as a blit of whole pixels: a quad over a
+    // part of a picture lands a pixel off here and there, and cells would meet with gaps. It
+    // draws every picture whole.
+    SDL_RendererInfo info{};
+    shrink_ = SDL_GetRendererInfo(renderer_, &info) == 0 && std::string(info.name) != "software";
 }
 
 SdlRenderBackend::~SdlRenderBackend() {
     ReleaseTextures();
 }
 
+void SdlRenderBackend::SetPlain(bool plain) {
+    if (plain == plain_) return;
+    ReleaseTextures();
+    plain_ = plain;
+}
+
+void SdlRenderBackend::Count(SDL_Texture* texture) {
+    if (texture != lastTexture_) ++switches_;
+    lastTexture_ = texture;
+}
+
 void SdlRenderBackend::ReleaseTextures() {
-    for (auto& [key, c] : sprites_) {
-        if (c.texture) SDL_DestroyTexture(c.texture);
-    }
-    for (auto& [key, c] : texts_) {
-        if (c.texture) SDL_DestroyTexture(c.texture);
-    }
+    for (auto& [key, c] : sprites_)
+        Forget(c);
+    for (auto& [key, c] : texts_)
+        Forget(c);
     sprites_.clear();
     texts_.clear();
+    atlas_.Clear();
+    DropStaticLayers();
 }
 
 void SdlRenderBackend::Sweep() {
@@ -76,7 +157,7 @@ void SdlRenderBackend::Sweep() {
     auto stale = [this](const Cached& c) { return c.texture && c.lastUsed + kKeepUnused < frame_; };
     for (auto it = sprites_.begin(); it != sprites_.end();) {
         if (stale(it->second)) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            Forget(it->second);
             it = sprites_.erase(it);
         } else {
             ++it;
@@ -84,7 +165,7 @@ void SdlRenderBackend::Sweep() {
     }
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (stale(it->second)) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            Forget(it->second);
             it = texts_.erase(it);
         } else {
             ++it;
@@ -139,14 +220,12 @@ void SdlRenderBackend::RasteriseMissing(const DrawList& list, float viewScale) {
     // Textures are made on this thread: the renderer belongs to it.
     for (Job& job : jobs) {
         Cached entry;
-        entry.lastUsed = frame_;
         if (job.surface) {
-            entry.texture = Upload(renderer_, job.surface);
-            entry.w = job.surface->w;
-            entry.h = job.surface->h;
+            entry = Upload(job.surface);
             SDL_FreeSurface(job.surface);
             ++rasterCount_;
         }
+        entry.lastUsed = frame_;
         if (!entry.texture) {
             Log::Error("Sprite '" + job.sprite->name + "' could not be drawn: " + SDL_GetError());
         }
@@ -154,15 +233,15 @@ void SdlRenderBackend::RasteriseMissing(const DrawList& list, float viewScale) {
     }
 }
 
-SDL_Texture* SdlRenderBackend::SpriteTexture(const SpriteData& sprite, Vec2 rasterPixels) {
+const SdlRenderBackend::Cached* SdlRenderBackend::SpriteTexture(const SpriteData& sprite,
+                                                                Vec2 rasterPixels) {
     const SpriteKey key = KeyFor(sprite, rasterPixels);
     auto it = sprites_.find(key);
     if (it != sprites_.end()) {
         it->second.lastUsed = frame_;
-        return it->second.texture;
+        return &it->second;
     }
     Cached entry;
-    entry.lastUsed = frame_;
     SDL_RWops* rw = SDL_RWFromConstMem(sprite.bytes.data(), static_cast<int>(sprite.bytes.size()));
     SDL_Surface* surface = nullptr;
     if (rw) {
@@ -171,17 +250,15 @@ SDL_Texture* SdlRenderBackend::SpriteTexture(const SpriteData& sprite, Vec2 rast
         SDL_RWclose(rw);
     }
     if (surface) {
-        entry.texture = Upload(renderer_, surface);
-        entry.w = surface->w;
-        entry.h = surface->h;
+        entry = Upload(surface);
         SDL_FreeSurface(surface);
         ++rasterCount_;
     }
+    entry.lastUsed = frame_;
     if (!entry.texture) {
         Log::Error("Sprite '" + sprite.name + "' could not be drawn: " + SDL_GetError());
     }
-    sprites_.emplace(key, entry);
-    return entry.texture;
+    return &sprites_.emplace(key, entry).first->second;
 }
 
 void SdlRenderBackend::SetClip(const SDL_Rect& rect) {
@@ -209,33 +286,74 @@ void SdlRenderBackend::ReportFrame() {
     }
 }
 
-bool SdlRenderBackend::Draw(const DrawList& list, const TargetView& view, TextRenderer* text,
-                            SDL_Texture* target) {
-    ++frame_;
-    if (frame_ % kSweepEvery == 0) Sweep();
-    failure_.clear();
+namespace {
 
-    Check(SDL_SetRenderTarget(renderer_, target), "SDL_SetRenderTarget");
+// 64-bit FNV-1a over the bytes of plain values.
+struct Hasher {
+    uint64_t h = 0xcbf29ce484222325ull;
+    void Bytes(const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) {
+            h ^= b[i];
+            h *= 0x100000001b3ull;
+        }
+    }
+    template <class T>
+    void Add(const T& v) {
+        Bytes(&v, sizeof v);
+    }
+};
+
+}  // namespace
+
+uint64_t SdlRenderBackend::Hash(const DrawCommand& c, const std::vector<DesignRect>& clips) {
+    Hasher h;
+    h.Add(c.kind);
+    if (c.clip >= 0) {
+        const DesignRect& r = clips[static_cast<size_t>(c.clip)];
+        h.Add(r.x), h.Add(r.y), h.Add(r.w), h.Add(r.h);
+    }
+    h.Add(c.color.r), h.Add(c.color.g), h.Add(c.color.b), h.Add(c.color.a);
+    if (c.kind == DrawCommand::Kind::Quad) {
+        h.Add(c.sprite ? c.sprite.Data()->id : uint64_t{0});
+        for (int i = 0; i < 4; ++i) {
+            h.Add(c.corners[i].x), h.Add(c.corners[i].y), h.Add(c.uv[i].x), h.Add(c.uv[i].y);
+        }
+        h.Add(c.rasterSize.x), h.Add(c.rasterSize.y);
+    } else {
+        h.Bytes(c.text.data(), c.text.size());
+        h.Add(c.size), h.Add(c.rasterScale), h.Add(c.bold), h.Add(c.align), h.Add(c.valign);
+        h.Add(c.origin.x), h.Add(c.origin.y), h.Add(c.xAxis.x), h.Add(c.xAxis.y);
+        h.Add(c.yAxis.x), h.Add(c.yAxis.y);
+    }
+    return h.h;
+}
+
+void SdlRenderBackend::DropStaticLayers() {
+    if (layers_) SDL_DestroyTexture(layers_);
+    layers_ = nullptr;
+    baked_ = 0;
+    bakedHashes_.clear();
+    lastHashes_.clear();
+    lastStable_ = 0;
+}
+
+void SdlRenderBackend::ClearView(const SDL_Rect& viewRect, Color clearColor) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     Check(SDL_RenderClear(renderer_), "SDL_RenderClear");
-
-    // The view rectangle, in whole target pixels: the letterbox bars stay black.
-    const int vx = static_cast<int>(std::lround(view.x)),
-              vy = static_cast<int>(std::lround(view.y));
-    const SDL_Rect viewRect{vx, vy,
-                            static_cast<int>(std::lround(view.x + 1920.0f * view.scale)) - vx,
-                            static_cast<int>(std::lround(view.y + 1080.0f * view.scale)) - vy};
-    const SDL_Color bg = ToSdl(list.ClearColor());
+    const SDL_Color bg = ToSdl(clearColor);
     SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
     Check(SDL_RenderFillRect(renderer_, &viewRect), "SDL_RenderFillRect");
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-
     clip_ = viewRect;
     SDL_RenderSetClipRect(renderer_, &clip_);
-    RasteriseMissing(list, view.scale);
-    for (size_t i = 0; i < list.Size(); ++i) {
+}
+
+void SdlRenderBackend::DrawRange(const DrawList& list, const TargetView& view, TextRenderer* text,
+                                 const SDL_Rect& viewRect, size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) {
         const DrawCommand& c = list[i];
         SDL_Rect clip = viewRect;
         if (c.clip >= 0) {
@@ -254,6 +372,106 @@ bool SdlRenderBackend::Draw(const DrawList& list, const TargetView& view, TextRe
             DrawText(c, view, *text);
         }
     }
+}
+
+size_t SdlRenderBackend::StaticLayers(const DrawList& list, const TargetView& view,
+                                      TextRenderer* text, const SDL_Rect& viewRect) {
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    const bool sameView = view.x == lastView_.x && view.y == lastView_.y &&
+                          view.scale == lastView_.scale && view.width == lastView_.width &&
+                          view.height == lastView_.height && ow == layersW_ && oh == layersH_;
+    lastView_ = view;
+    const size_t n = list.Size();
+    const bool bakedStill = layers_ != nullptr && sameView && baked_ > 0 && baked_ <= n &&
+                            std::equal(bakedHashes_.begin(), bakedHashes_.end(), hashes_.begin());
+    // How far this frame's commands are those of the last frame: a prefix the same three frames
+    // running is worth drawing once.
+    size_t stable = 0;
+    if (sameView) {
+        const size_t m = std::min(n, lastHashes_.size());
+        while (stable < m && hashes_[stable] == lastHashes_[stable])
+            ++stable;
+    }
+    const bool settled = stable > 0 && stable == lastStable_;
+    lastStable_ = stable;
+    if (!bakedStill || (settled && stable > baked_)) {
+        if (!settled || layersFailed_) {
+            if (!bakedStill) baked_ = 0;
+            if (!sameView) {
+                layersW_ = ow;
+                layersH_ = oh;
+            }
+            return bakedStill ? CopyLayers() : 0;
+        }
+        if (layers_ == nullptr || !sameView) {
+            if (layers_) SDL_DestroyTexture(layers_);
+            layers_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                        SDL_TEXTUREACCESS_TARGET, ow, oh);
+            layersW_ = ow;
+            layersH_ = oh;
+            if (layers_ == nullptr) {
+                layersFailed_ = true;  // no render targets: every layer is drawn every frame
+                baked_ = 0;
+                return 0;
+            }
+            SDL_SetTextureBlendMode(layers_, SDL_BLENDMODE_NONE);
+        }
+        // Drawn into the layers' texture once; later frames copy it.
+        if (SDL_SetRenderTarget(renderer_, layers_) != 0) {
+            layersFailed_ = true;
+            baked_ = 0;
+            return 0;
+        }
+        ClearView(viewRect, list.ClearColor());
+        DrawRange(list, view, text, viewRect, 0, stable);
+        Check(SDL_SetRenderTarget(renderer_, nullptr), "SDL_SetRenderTarget");
+        baked_ = stable;
+        bakedHashes_.assign(hashes_.begin(), hashes_.begin() + static_cast<ptrdiff_t>(stable));
+    }
+    return CopyLayers();
+}
+
+size_t SdlRenderBackend::CopyLayers() {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    Check(SDL_RenderCopy(renderer_, layers_, nullptr, nullptr), "SDL_RenderCopy");
+    clip_ = SDL_Rect{};  // set again by the next command
+    return baked_;
+}
+
+bool SdlRenderBackend::Draw(const DrawList& list, const TargetView& view, TextRenderer* text,
+                            SDL_Texture* target) {
+    ++frame_;
+    if (frame_ % kSweepEvery == 0) Sweep();
+    failure_.clear();
+
+    // The view rectangle, in whole target pixels: the letterbox bars stay black.
+    const int vx = static_cast<int>(std::lround(view.x)),
+              vy = static_cast<int>(std::lround(view.y));
+    const SDL_Rect viewRect{vx, vy,
+                            static_cast<int>(std::lround(view.x + 1920.0f * view.scale)) - vx,
+                            static_cast<int>(std::lround(view.y + 1080.0f * view.scale)) - vy};
+    RasteriseMissing(list, view.scale);
+    switches_ = 0;
+    lastTexture_ = nullptr;
+    size_t from = 0;
+    if (target == nullptr && !plain_) {
+        hashes_.resize(list.Size());
+        for (size_t i = 0; i < list.Size(); ++i)
+            hashes_[i] = Hash(list[i], list.Clips());
+        Check(SDL_SetRenderTarget(renderer_, nullptr), "SDL_SetRenderTarget");
+        from = StaticLayers(list, view, text, viewRect);
+        lastHashes_.swap(hashes_);
+    } else {
+        Check(SDL_SetRenderTarget(renderer_, target), "SDL_SetRenderTarget");
+    }
+    if (from == 0) {
+        ClearView(viewRect, list.ClearColor());
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    }
+    staticDrawn_ = from;
+    DrawRange(list, view, text, viewRect, from, list.Size());
     SDL_RenderSetClipRect(renderer_, nullptr);
     const bool drawn = failure_.empty();
     ReportFrame();
@@ -262,19 +480,56 @@ bool SdlRenderBackend::Draw(const DrawList& list, const TargetView& view, TextRe
 
 void SdlRenderBackend::DrawQuad(const DrawCommand& c, const TargetView& view) {
     SDL_Texture* texture = nullptr;
+    Vec2 corners[4] = {c.corners[0], c.corners[1], c.corners[2], c.corners[3]};
+    Vec2 uv[4] = {c.uv[0], c.uv[1], c.uv[2], c.uv[3]};
+    const Cached* cached = nullptr;
     if (c.sprite) {
-        texture = SpriteTexture(*c.sprite.Data(), c.rasterSize * view.scale);
-        if (!texture) return;
+        cached = SpriteTexture(*c.sprite.Data(), c.rasterSize * view.scale);
+        if (!cached || !cached->texture) return;
+        texture = cached->texture;
+        if (!cached->parts.Trim(corners, uv)) return;  // nothing of it shows
+        // An opaque picture tinted see-through blends after all.
+        if (cached->opaque) {
+            SDL_SetTextureBlendMode(texture,
+                                    c.color.a < 1.0f ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        }
     }
     const SDL_Color color = ToSdl(c.color);
+    Count(texture);
+    if (cached != nullptr && cached->parts.Cells(corners, uv, cells_)) {
+        DrawCells(*cached, color, view);
+        return;
+    }
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) {
-        v[i].position = ToTarget(c.corners[i], view);
+        v[i].position = ToTarget(corners[i], view);
         v[i].color = color;
-        v[i].tex_coord = {c.uv[i].x, c.uv[i].y};
+        v[i].tex_coord =
+            cached != nullptr ? TexCoord(*cached, uv[i]) : SDL_FPoint{uv[i].x, uv[i].y};
     }
     static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
     Check(SDL_RenderGeometry(renderer_, texture, v, 4, kIndices, 6), "SDL_RenderGeometry");
+}
+
+void SdlRenderBackend::DrawCells(const Cached& cached, SDL_Color color, const TargetView& view) {
+    cellVertices_.clear();
+    cellIndices_.clear();
+    for (const PictureParts::Quad& q : cells_) {
+        const int base = static_cast<int>(cellVertices_.size());
+        for (int i = 0; i < 4; ++i) {
+            SDL_Vertex v;
+            v.position = ToTarget(q.corners[i], view);
+            v.color = color;
+            v.tex_coord = TexCoord(cached, q.uv[i]);
+            cellVertices_.push_back(v);
+        }
+        for (const int k : {0, 1, 2, 0, 2, 3})
+            cellIndices_.push_back(base + k);
+    }
+    Check(SDL_RenderGeometry(renderer_, cached.texture, cellVertices_.data(),
+                             static_cast<int>(cellVertices_.size()), cellIndices_.data(),
+                             static_cast<int>(cellIndices_.size())),
+          "SDL_RenderGeometry");
 }
 
 const SdlRenderBackend::Cached* SdlRenderBackend::TextTexture(const DrawCommand& c, int pixelSize,
@@ -288,9 +543,7 @@ const SdlRenderBackend::Cached* SdlRenderBackend::TextTexture(const DrawCommand&
     if (it == texts_.end()) {
         Cached entry;
         if (SDL_Surface* surface = text.Rasterise(c.text, pixelSize, c.bold, c.align)) {
-            entry.texture = Upload(renderer_, surface);
-            entry.w = surface->w;
-            entry.h = surface->h;
+            entry = Upload(surface);
             SDL_FreeSurface(surface);
             ++rasterCount_;
         }
@@ -308,22 +561,24 @@ void SdlRenderBackend::DrawText(const DrawCommand& c, const TargetView& view, Te
     if (!t || !t->texture) return;
     // The texture's size in text space (design pixels at `size`).
     const float k = c.size / static_cast<float>(pixelSize);
-    const float tw = t->w * k, th = t->h * k;
+    const float tw = static_cast<float>(t->parts.w) * k, th = static_cast<float>(t->parts.h) * k;
     const float ax = c.align == TextAlign::Left     ? 0.0f
                      : c.align == TextAlign::Center ? -tw * 0.5f
                                                     : -tw;
     const float ay = c.valign == TextVAlign::Top      ? 0.0f
                      : c.valign == TextVAlign::Middle ? -th * 0.5f
                                                       : -th;
-    const Vec2 corner[4] = {{ax, ay}, {ax + tw, ay}, {ax + tw, ay + th}, {ax, ay + th}};
-    static const SDL_FPoint kUv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    Vec2 corner[4] = {{ax, ay}, {ax + tw, ay}, {ax + tw, ay + th}, {ax, ay + th}};
+    Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    if (!t->parts.Trim(corner, uv)) return;
+    Count(t->texture);
     const SDL_Color color = ToSdl(c.color);
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) {
         const Vec2 design = c.origin + c.xAxis * corner[i].x + c.yAxis * corner[i].y;
         v[i].position = ToTarget(design, view);
         v[i].color = color;
-        v[i].tex_coord = kUv[i];
+        v[i].tex_coord = TexCoord(*t, uv[i]);
     }
     static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
     Check(SDL_RenderGeometry(renderer_, t->texture, v, 4, kIndices, 6), "SDL_RenderGeometry");

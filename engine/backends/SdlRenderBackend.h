@@ -8,6 +8,22 @@
 // fill, geometry) are checked: a frame where one fails is reported once, with the first failure,
 // and while frames keep failing nothing more is logged until drawing recovers (that is logged
 // too, with the number of frames lost). Private to the back ends.
+//
+// What a frame costs on a software rasteriser (and on a phone's GPU) is its draws and its fill;
+// each of the following leaves the picture as it was:
+// - Batched sprites: small pictures share atlas pages (TextureAtlas.h), so sprites drawn one
+//   after another from a page are one draw.
+// - Less overdraw: a sprite's quad is drawn over the part of its picture that is not fully
+//   transparent only (a character's frame is mostly empty canvas), an upright one as the cells of
+//   it that show (PictureParts.h), and a picture without any transparency is drawn without
+//   blending. Not on SDL's software renderer, which copies every upright quad as a blit of whole
+//   pixels: there a quad over a part of a picture would land a pixel off here and there, and
+//   cells would meet with gaps, so it draws every picture whole.
+// - Static layers: the commands a frame begins with that were the same in the last three frames
+//   (the backdrop and the lawn under a battle, a whole menu screen that nothing moves on) are
+//   drawn once into a texture of the target's size, which each later frame copies instead, for
+//   as long as its first commands stay the same (each command is known by a hash of everything
+//   that draws it). Frames drawn into a target of their own (screenshots) are drawn whole.
 
 #include <SDL.h>
 
@@ -16,6 +32,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/backends/PictureParts.h"
+#include "engine/backends/TextureAtlas.h"
 #include "engine/render/DrawList.h"
 
 namespace engine {
@@ -47,8 +65,17 @@ public:
     void ReleaseTextures();
 
     size_t TextureCount() const { return sprites_.size() + texts_.size(); }
+    size_t AtlasPages() const { return atlas_.PageCount(); }
     // SVG rasterisations and text renderings done so far (each cached size counts once).
     uint64_t RasterCount() const { return rasterCount_; }
+
+    // Draws every command whole, each picture in a texture of its own, every frame from the
+    // start: how frames were drawn before the work above, for tests that compare the two.
+    void SetPlain(bool plain);
+    // Of the last frame: how often the texture changed from one draw to the next (SDL makes one
+    // device draw of each run), and how many of the commands the static layers' copy stood for.
+    int TextureSwitches() const { return switches_; }
+    size_t StaticCommands() const { return staticDrawn_; }
 
 private:
     struct SpriteKey {
@@ -63,12 +90,20 @@ private:
         }
     };
     struct Cached {
-        SDL_Texture* texture = nullptr;  // nullptr remembers a failure
-        int w = 0, h = 0;
+        SDL_Texture* texture = nullptr;  // its own, or its atlas page's; nullptr: a failure
         uint64_t lastUsed = 0;
+        PictureParts parts;       // the picture's size and what of it shows
+        bool opaque = false;      // no pixel lets anything through: drawn without blending
+        TextureAtlas::Slot slot;  // where the piece is in the atlas (page -1: not there)
     };
 
-    SDL_Texture* SpriteTexture(const SpriteData& sprite, Vec2 rasterPixels);
+    // Makes the texture of a raster (in the atlas where it fits) and notes what of it shows.
+    Cached Upload(SDL_Surface* surface);
+    void Forget(Cached& c);
+    // The texture coordinates of a point (0..1 over the whole picture) in the texture drawn.
+    static SDL_FPoint TexCoord(const Cached& c, Vec2 uv);
+
+    const Cached* SpriteTexture(const SpriteData& sprite, Vec2 rasterPixels);
     SpriteKey KeyFor(const SpriteData& sprite, Vec2 rasterPixels) const;
     // Rasterises the sprites this frame needs and nobody has drawn at that size yet, several at
     // a time on worker threads (an SVG rasterises in a pure function of its bytes and size), so
@@ -76,14 +111,31 @@ private:
     void RasteriseMissing(const DrawList& list, float viewScale);
     const Cached* TextTexture(const DrawCommand& c, int pixelSize, TextRenderer& text);
     void DrawQuad(const DrawCommand& c, const TargetView& view);
+    // Draws the cells (cells_) of a picture's quad in one call.
+    void DrawCells(const Cached& cached, SDL_Color color, const TargetView& view);
     void DrawText(const DrawCommand& c, const TargetView& view, TextRenderer& text);
     void SetClip(const SDL_Rect& rect);
+    // The target cleared black and the view filled with the list's clear colour.
+    void ClearView(const SDL_Rect& viewRect, Color clearColor);
+    void DrawRange(const DrawList& list, const TargetView& view, TextRenderer* text,
+                   const SDL_Rect& viewRect, size_t from, size_t to);
+    // Static layers (see the top): copies the commands drawn once, when they are this frame's
+    // first ones, and draws a prefix that has settled into them; returns how many commands the
+    // copy stands for (0: none, the frame is drawn from the start).
+    size_t StaticLayers(const DrawList& list, const TargetView& view, TextRenderer* text,
+                        const SDL_Rect& viewRect);
+    size_t CopyLayers();
+    void DropStaticLayers();
+    static uint64_t Hash(const DrawCommand& c, const std::vector<DesignRect>& clips);
     void Sweep();
     // Notes the first failing call of the frame (`result` is the SDL call's return value).
     void Check(int result, const char* call);
     void ReportFrame();
+    // Notes a draw with `texture` for TextureSwitches.
+    void Count(SDL_Texture* texture);
 
     SDL_Renderer* renderer_;
+    TextureAtlas atlas_;
     std::unordered_map<SpriteKey, Cached, SpriteKeyHash> sprites_;
     std::unordered_map<std::string, Cached> texts_;
     std::string textKey_;  // reused
@@ -92,6 +144,24 @@ private:
     SDL_Rect clip_{};
     std::string failure_;         // the first failed call of this frame, with SDL's reason
     uint64_t failingFrames_ = 0;  // frames in a row that failed
+
+    std::vector<PictureParts::Quad> cells_;  // reused by DrawCells
+    std::vector<SDL_Vertex> cellVertices_;
+    std::vector<int> cellIndices_;
+    // Static layers: a hash per command of this frame and of the last, the commands drawn into
+    // `layers_` (a texture of the target's size) and for which view.
+    std::vector<uint64_t> hashes_, lastHashes_, bakedHashes_;
+    SDL_Texture* layers_ = nullptr;
+    int layersW_ = 0, layersH_ = 0;
+    TargetView lastView_{-1.0f, -1.0f, 0.0f, 0, 0};
+    size_t baked_ = 0;
+    size_t lastStable_ = 0;
+    bool layersFailed_ = false;
+    bool plain_ = false;
+    bool shrink_ = true;  // quads over parts of pictures (not on the software renderer)
+    int switches_ = 0;
+    SDL_Texture* lastTexture_ = nullptr;
+    size_t staticDrawn_ = 0;
 };
 
 }  // namespace engine

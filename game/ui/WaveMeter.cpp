@@ -62,13 +62,19 @@ bool WaveMeter::BannerShown() const {
 }
 
 void WaveMeter::Update() {
-    ZombieCreate* spawner = spawner_.Get();
-    if (spawner == nullptr) {
-        spawner = GetWorld().FindComponent<ZombieCreate>();
-        if (spawner == nullptr) return;
-        spawner_ = spawner;
+    if (!built) {
+        // The battle scene's spawner, looked for once: a scene without one has no waves.
+        built = true;
+        ZombieCreate* found = GetWorld().FindComponent<ZombieCreate>();
+        if (found == nullptr) {
+            Object().SetActive(false);
+            return;
+        }
+        spawner_ = found;
+        Build(*found);
     }
-    if (!built) built = Build(*spawner);
+    ZombieCreate* spawner = spawner_.Get();
+    if (spawner == nullptr) return;
     const int n = Waves();
     if (n == 0) return;
     const double now = GetWorld().Time().time;

@@ -1,0 +1,188 @@
+#include "engine/backends/PictureParts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace engine {
+
+PictureParts::Alpha PictureParts::Measure(SDL_Surface* surface) {
+    Alpha b;
+    if (surface->format->Amask == 0) {  // no alpha at all
+        b.x1 = surface->w;
+        b.y1 = surface->h;
+        b.opaque = true;
+        return b;
+    }
+    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {  // cannot tell: all, blended
+        b.x1 = surface->w;
+        b.y1 = surface->h;
+        return b;
+    }
+    SDL_LockSurface(surface);
+    int x0 = surface->w, y0 = surface->h, x1 = 0, y1 = 0;
+    bool opaque = true;
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch);
+        int first = -1, last = -1;
+        for (int x = 0; x < surface->w; ++x) {
+            const Uint32 alpha = row[x] >> 24;
+            if (alpha != 0xFF) opaque = false;
+            if (alpha == 0) continue;
+            if (first < 0) first = x;
+            last = x;
+        }
+        if (first < 0) continue;
+        x0 = std::min(x0, first);
+        x1 = std::max(x1, last + 1);
+        y0 = std::min(y0, y);
+        y1 = y + 1;
+    }
+    SDL_UnlockSurface(surface);
+    if (x1 > x0 && y1 > y0) b = {x0, y0, x1, y1, opaque};
+    return b;
+}
+
+PictureParts PictureParts::Of(SDL_Surface* argb, const Alpha& alpha) {
+    PictureParts p = Whole(argb->w, argb->h);
+    if (alpha.opaque) return p;
+    if (alpha.x1 <= alpha.x0 || alpha.y1 <= alpha.y0) {
+        p.piece = {0, 0, 0, 0};
+        return p;
+    }
+    const int x0 = std::max(0, alpha.x0 - 1), y0 = std::max(0, alpha.y0 - 1);
+    const int x1 = std::min(argb->w, alpha.x1 + 1), y1 = std::min(argb->h, alpha.y1 + 1);
+    p.piece = {x0, y0, x1 - x0, y1 - y0};
+    if (argb->format->format != SDL_PIXELFORMAT_ARGB8888) return p;
+
+    const SDL_Rect& piece = p.piece;
+    const int cols = (piece.w + kCell - 1) / kCell, rows = (piece.h + kCell - 1) / kCell;
+    if (cols * rows < 4) return p;
+    std::vector<uint8_t> seen(static_cast<size_t>(cols * rows), 0);
+    SDL_LockSurface(argb);
+    for (int y = piece.y; y < piece.y + piece.h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) +
+                                                          static_cast<size_t>(y) * argb->pitch);
+        for (int x = piece.x; x < piece.x + piece.w; ++x) {
+            if ((row[x] >> 24) == 0) continue;
+            // The cells this pixel is in or within a pixel of: filtering reads neighbours.
+            const int cx0 = std::max(0, (x - piece.x - 1) / kCell);
+            const int cx1 = std::min(cols - 1, (x - piece.x + 1) / kCell);
+            const int cy0 = std::max(0, (y - piece.y - 1) / kCell);
+            const int cy1 = std::min(rows - 1, (y - piece.y + 1) / kCell);
+            for (int cy = cy0; cy <= cy1; ++cy)
+                for (int cx = cx0; cx <= cx1; ++cx)
+                    seen[static_cast<size_t>(cy * cols + cx)] = 1;
+        }
+    }
+    SDL_UnlockSurface(argb);
+    int used = 0;
+    for (const uint8_t s : seen)
+        used += s;
+    if (used * 100 >= cols * rows * 85) return p;  // hardly anything to leave out
+    for (int cy = 0; cy < rows; ++cy) {
+        for (int cx = 0; cx < cols;) {
+            if (!seen[static_cast<size_t>(cy * cols + cx)]) {
+                ++cx;
+                continue;
+            }
+            const int start = cx;
+            while (cx < cols && seen[static_cast<size_t>(cy * cols + cx)])
+                ++cx;
+            p.runs.push_back({static_cast<uint16_t>(cy), static_cast<uint16_t>(start),
+                              static_cast<uint16_t>(cx)});
+        }
+    }
+    return p;
+}
+
+namespace {
+
+bool AxisAligned(const Vec2 uv[4]) {
+    return uv[0].y == uv[1].y && uv[3].y == uv[2].y && uv[0].x == uv[3].x && uv[1].x == uv[2].x;
+}
+
+}  // namespace
+
+bool PictureParts::Trim(Vec2 corners[4], Vec2 uv[4]) const {
+    if (Empty() || w <= 0 || h <= 0) return false;
+    if (piece.x == 0 && piece.y == 0 && piece.w == w && piece.h == h) return true;
+    if (!AxisAligned(uv)) return true;  // drawn whole
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    const float lo[2] = {static_cast<float>(piece.x) / fw, static_cast<float>(piece.y) / fh};
+    const float hi[2] = {static_cast<float>(piece.x + piece.w) / fw,
+                         static_cast<float>(piece.y + piece.h) / fh};
+    // Along the top edge (a) u runs from u0 to u1, down the side (b) v from v0 to v1.
+    const float u0 = uv[0].x, u1 = uv[1].x, v0 = uv[0].y, v1 = uv[3].y;
+    auto range = [](float from, float to, float lo, float hi, float& a0, float& a1) {
+        if (from == to) return from >= lo && from <= hi;  // one line of the picture
+        float t0 = (lo - from) / (to - from), t1 = (hi - from) / (to - from);
+        if (t0 > t1) std::swap(t0, t1);
+        a0 = std::max(0.0f, t0);
+        a1 = std::min(1.0f, t1);
+        return a0 < a1;
+    };
+    float a0 = 0.0f, a1 = 1.0f, b0 = 0.0f, b1 = 1.0f;
+    if (!range(u0, u1, lo[0], hi[0], a0, a1) || !range(v0, v1, lo[1], hi[1], b0, b1)) {
+        return false;
+    }
+    if (a0 <= 0.0f && a1 >= 1.0f && b0 <= 0.0f && b1 >= 1.0f) return true;
+    const Vec2 p0 = corners[0], ea = corners[1] - corners[0], eb = corners[3] - corners[0];
+    auto at = [&](float a, float b) { return p0 + ea * a + eb * b; };
+    corners[0] = at(a0, b0);
+    corners[1] = at(a1, b0);
+    corners[2] = at(a1, b1);
+    corners[3] = at(a0, b1);
+    const float su0 = u0 + (u1 - u0) * a0, su1 = u0 + (u1 - u0) * a1;
+    const float sv0 = v0 + (v1 - v0) * b0, sv1 = v0 + (v1 - v0) * b1;
+    uv[0] = {su0, sv0};
+    uv[1] = {su1, sv0};
+    uv[2] = {su1, sv1};
+    uv[3] = {su0, sv1};
+    return true;
+}
+
+bool PictureParts::Cells(const Vec2 corners[4], const Vec2 uv[4], std::vector<Quad>& out) const {
+    out.clear();
+    if (runs.empty() || Empty()) return false;
+    if (corners[0].y != corners[1].y || corners[0].x != corners[3].x) return false;  // upright
+    if (!AxisAligned(uv)) return false;
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    const float pu0 = static_cast<float>(piece.x) / fw;
+    const float pu1 = static_cast<float>(piece.x + piece.w) / fw;
+    const float pv0 = static_cast<float>(piece.y) / fh;
+    const float pv1 = static_cast<float>(piece.y + piece.h) / fh;
+    const float u0 = uv[0].x, u1 = uv[1].x, v0 = uv[0].y, v1 = uv[3].y;
+    auto same = [](float a, float b) { return std::abs(a - b) < 1e-6f; };
+    const bool wholeU = (same(u0, pu0) && same(u1, pu1)) || (same(u0, pu1) && same(u1, pu0));
+    const bool wholeV = (same(v0, pv0) && same(v1, pv1)) || (same(v0, pv1) && same(v1, pv0));
+    if (!wholeU || !wholeV) return false;
+    // A cell boundary (pixels from the piece's left or top) as a share of the quad's edge, and the
+    // texture coordinate there: computed the same way wherever two cells meet.
+    auto along = [](int pixel, int length, float from, float to, float pieceFrom, float pieceTo,
+                    float& share, float& coord) {
+        const float t = static_cast<float>(std::min(pixel, length)) / static_cast<float>(length);
+        coord = pieceFrom + (pieceTo - pieceFrom) * t;
+        share = (coord - from) / (to - from);
+    };
+    const Vec2 p0 = corners[0], ea = corners[1] - corners[0], eb = corners[3] - corners[0];
+    for (const CellRun& run : runs) {
+        float a0, a1, b0, b1, cu0, cu1, cv0, cv1;
+        along(run.c0 * kCell, piece.w, u0, u1, pu0, pu1, a0, cu0);
+        along(run.c1 * kCell, piece.w, u0, u1, pu0, pu1, a1, cu1);
+        along(run.row * kCell, piece.h, v0, v1, pv0, pv1, b0, cv0);
+        along((run.row + 1) * kCell, piece.h, v0, v1, pv0, pv1, b1, cv1);
+        const float as[4] = {a0, a1, a1, a0}, bs[4] = {b0, b0, b1, b1};
+        const float us[4] = {cu0, cu1, cu1, cu0}, vs[4] = {cv0, cv0, cv1, cv1};
+        Quad q;
+        for (int i = 0; i < 4; ++i) {
+            q.corners[i] = p0 + ea * as[i] + eb * bs[i];
+            q.uv[i] = {us[i], vs[i]};
+        }
+        out.push_back(q);
+    }
+    return true;
+}
+
+}  // namespace engine
