@@ -2,9 +2,11 @@
 // run shows the naming panel over the title, a typed name (Chinese and Latin) is stored; the
 // next run opens on the title alone; the stage list opens, goes back, opens again, and a tap on
 // stage 1 opens the battle scene with no launcher panel left over it. And --stage N: the battle
-// of a stage the profile has reached, its lawn drawn in two shades; other stages refused.
+// of a stage the profile has reached, its lawn drawn in two shades; other stages refused. And stage
+// 1 lost by doing nothing, and won by a recorded play that ends on a stage list showing stage 2.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -12,12 +14,14 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/settings/SettingsStore.h"
 #include "tests/common/TempDir.h"
+#include "tests/common/TextFile.h"
 
 extern char** environ;
 
@@ -25,28 +29,48 @@ namespace {
 
 const std::string kProgram = LAWNGUARD_PROGRAM;
 
+// Runs the program with `args` (after its path); standard output goes to `out` when one is given.
+// Returns its exit code.
+int Spawn(std::vector<std::string> args, const std::filesystem::path& out = {}) {
+    args.insert(args.begin(), kProgram);
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    if (!out.empty())
+        posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, kProgram.c_str(), &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    if (spawned != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 // Runs the program headless for `frames` frames with an input script; returns its exit code.
 int RunGame(const testing_support::TempDir& user, const std::string& name, int frames,
             const std::string& script, const std::vector<std::string>& extra = {}) {
     const std::string input = (user.Path() / (name + ".txt")).string();
     std::ofstream(input) << script;
-    std::vector<std::string> args = {kProgram,       "--headless",
-                                     "--fixed-dt",   "0.0166667",
-                                     "--data",       LAWNGUARD_TEST_DATA_DIR,
-                                     "--user-dir",   user.Path().string(),
-                                     "--frames",     std::to_string(frames),
-                                     "--input",      input,
-                                     "--screenshot", (user.Path() / (name + ".png")).string()};
+    std::vector<std::string> args = {"--headless",
+                                     "--fixed-dt",
+                                     "0.0166667",
+                                     "--data",
+                                     LAWNGUARD_TEST_DATA_DIR,
+                                     "--user-dir",
+                                     user.Path().string(),
+                                     "--frames",
+                                     std::to_string(frames),
+                                     "--input",
+                                     input,
+                                     "--screenshot",
+                                     (user.Path() / (name + ".png")).string()};
     args.insert(args.end(), extra.begin(), extra.end());
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, kProgram.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return Spawn(args);
 }
 
 struct Image {
@@ -214,6 +238,43 @@ TEST(NewcomerPath, DoingNothingLosesStageOneAndRecordsNothing) {
     }
     // The run ended on the stage list as a fresh look at it shows it: one entry, no battle left.
     ExpectSameScreen(Load(user.Path() / "loss.png"), Load(user.Path() / "stage-list.png"));
+}
+
+// A newcomer's stage 1 played to a win, replayed from a recorded script with its seed and step:
+// naming, the three starting cards, planting and collecting sun, the reward card and the reward
+// panel's button. The pass and the won plant are stored, and the stage list the run ends on shows
+// stage 2 (the list of a fresh profile has grass where its entry stands).
+TEST(NewcomerPath, PlayingStageOneToAWinUnlocksStageTwoAndTheRewardPlant) {
+    testing_support::TempDir user("lawnguard-e2e-win");
+    testing_support::TempDir newcomer("lawnguard-e2e-fresh");
+    const std::filesystem::path script =
+        std::filesystem::path(LAWNGUARD_SOURCE_DIR) / "tests/e2e/scripts/stage1_win.txt";
+    ASSERT_EQ(
+        Spawn({"--headless", "--fixed-dt", "0.02", "--seed", "1", "--data", LAWNGUARD_TEST_DATA_DIR,
+               "--user-dir", user.Path().string(), "--input", script.string(), "--stages", "1",
+               "--screenshot", (user.Path() / "won.png").string()},
+              user.Path() / "won-line.txt"),
+        0);
+    const std::string line = testing_support::ReadTextFile(user.Path() / "won-line.txt");
+    EXPECT_EQ(line.rfind("stage=1 result=won ", 0), 0u) << line;
+    {
+        engine::SettingsStore store(user.Path());
+        EXPECT_EQ(store.GetInt("PlayerStageId_1", -1), 1);
+        EXPECT_EQ(store.GetString("PlayerPlantsKey_1"), "1_2_3_4");
+    }
+    ASSERT_EQ(RunGame(newcomer, "fresh-list", 200,
+                      std::string("30 tap ") + kNameField + "\n36 text 小明\n44 tap " + kOk +
+                          "\n90 tap " + kBegin + "\n"),
+              0);
+    const Image won = Load(user.Path() / "won.png");
+    const Image fresh = Load(newcomer.Path() / "fresh-list.png");
+    ASSERT_EQ(won.w, 1920);
+    ASSERT_EQ(fresh.w, 1920);
+    // Stage 1's entry stands in both; stage 2's sign (its name board) only after the win.
+    EXPECT_NEAR(won.Brightness(200, 490, 30), fresh.Brightness(200, 490, 30), 8.0);
+    EXPECT_GT(std::abs(won.Brightness(600, 495, 30) - fresh.Brightness(600, 495, 30)), 30.0);
+    // And stage 2 can be entered.
+    EXPECT_EQ(RunGame(user, "stage2", 5, "", {"--stage", "2"}), 0);
 }
 
 }  // namespace
