@@ -1,10 +1,15 @@
 // One case of bench/render_cpu: runs in a window and prints the CPU seconds (user and system, all
 // of the process's threads: the GL driver's too) spent over a number of presented frames, after
 // frames that let the screen settle (loads, rasterising):
-//   render_cpu_probe title   USER_DIR [WARMUP [FRAMES]]   the game's title screen
-//   render_cpu_probe battle  USER_DIR [WARMUP [FRAMES]]   a full battle (below)
-//   render_cpu_probe minimal [WARMUP [FRAMES]]            one full-window texture copied a frame
-// Output: "cpu: S s over N frames in R s"; status 1 when the window could not be had.
+//   render_cpu_probe title   USER_DIR [WARMUP [FRAMES [SHOT]]]   the game's title screen
+//   render_cpu_probe battle  USER_DIR [WARMUP [FRAMES [SHOT]]]   a full battle (below)
+//   render_cpu_probe minimal [WARMUP [FRAMES]]                   one full-window texture a frame
+// SHOT: a PNG the last frame is saved to (the game's --screenshot), to see what was measured.
+// Output: "cpu: S s over N frames in R s"; status 1 when the window could not be had. The game's
+// cases also print, averaged over the measured frames, what the device was asked to shade (in
+// windows' worth of pixels: 1.00 is the window's area once) and how many draws that took:
+//   "fill: F windows a frame (blended B, unblended U), D draws, T texture switches, C commands
+//    (S of them one copy)"
 //
 // The minimal program is the least a game can draw: the same window (1280 × 720 points,
 // resizable, high density), an accelerated vsynced renderer, one texture as large as the window
@@ -33,6 +38,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/RenderStats.h"
 #include "engine/scene/SceneManager.h"
 #include "game/audio/RegisterAudio.h"
 #include "game/battle/CameraMove.h"
@@ -71,10 +77,13 @@ struct Meter {
     double cpuStart = 0.0;
     std::chrono::steady_clock::time_point realStart;
     bool done = false;
+    engine::FrameFill sum;  // over the measured frames, when the game's frames are measured
 
-    // After each frame: true once the measured frames are over (the result printed).
-    bool Frame() {
+    // After each frame (`last`: the frame drawn before it, if known): true once the measured
+    // frames are over (the result printed).
+    bool Frame(const engine::FrameFill* last = nullptr) {
         ++seen;
+        if (seen > warmup && last != nullptr) Add(*last);
         if (seen == warmup) {
             cpuStart = CpuSeconds();
             realStart = std::chrono::steady_clock::now();
@@ -83,10 +92,33 @@ struct Meter {
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - realStart).count();
             std::printf("cpu: %.3f s over %d frames in %.2f s\n", CpuSeconds() - cpuStart, frames,
                         real);
+            if (last != nullptr) PrintFill();
             std::fflush(stdout);
             done = true;
         }
         return done;
+    }
+
+    void Add(const engine::FrameFill& f) {
+        sum.blended += f.blended;
+        sum.opaque += f.opaque;
+        sum.draws += f.draws;
+        sum.textureSwitches += f.textureSwitches;
+        sum.commands += f.commands;
+        sum.staticCommands += f.staticCommands;
+        sum.targetW = f.targetW;
+        sum.targetH = f.targetH;
+    }
+
+    void PrintFill() const {
+        const double n = frames, window = static_cast<double>(sum.targetW) * sum.targetH;
+        if (window <= 0.0) return;
+        std::printf(
+            "fill: %.2f windows a frame (blended %.2f, unblended %.2f), %.0f draws, %.0f texture "
+            "switches, %.0f commands (%.0f of them one copy)\n",
+            sum.Shaded() / window / n, sum.blended / window / n, sum.opaque / window / n,
+            sum.draws / n, sum.textureSwitches / n, static_cast<double>(sum.commands) / n,
+            static_cast<double>(sum.staticCommands) / n);
     }
 };
 
@@ -256,8 +288,10 @@ void StartBattle(engine::World& world) {
     world.CreateObject("FullBattle")->AddComponent<FullBattle>()->Build();
 }
 
-int RunGame(const std::string& which, const std::string& userDir, Meter meter) {
+int RunGame(const std::string& which, const std::string& userDir, Meter meter,
+            const std::string& shot) {
     engine::AppOptions options;
+    options.screenshot = shot;
     options.dataDir = LAWNGUARD_BENCH_DATA_DIR;
     options.userDir = userDir;
     options.seed = 1;
@@ -269,8 +303,9 @@ int RunGame(const std::string& which, const std::string& userDir, Meter meter) {
         game::RegisterCombat();
         game::RegisterResources();
         game::RegisterUI();
-        world.AddPhaseHook(engine::FramePhase::Render, [m, &world] {
-            if (m->Frame()) world.RequestQuit();
+        auto& stats = world.AddService<engine::RenderStats>();
+        world.AddPhaseHook(engine::FramePhase::Render, [m, &world, &stats] {
+            if (m->Frame(stats.frames > 0 ? &stats.last : nullptr)) world.RequestQuit();
         });
         if (which == "title") {
             world.Scenes().LoadSceneNow("LaunchScene");
@@ -289,9 +324,11 @@ int main(int argc, char** argv) {
     if (argc > firstNumber) meter.warmup = std::atoi(argv[firstNumber]);
     if (argc > firstNumber + 1) meter.frames = std::atoi(argv[firstNumber + 1]);
     if (which == "minimal") return RunMinimal(meter);
-    if ((which == "title" || which == "battle") && argc > 2) return RunGame(which, argv[2], meter);
+    if ((which == "title" || which == "battle") && argc > 2) {
+        return RunGame(which, argv[2], meter, argc > 5 ? argv[5] : "");
+    }
     std::fprintf(stderr,
-                 "usage: render_cpu_probe title|battle USER_DIR [WARMUP [FRAMES]]\n"
+                 "usage: render_cpu_probe title|battle USER_DIR [WARMUP [FRAMES [SHOT]]]\n"
                  "       render_cpu_probe minimal [WARMUP [FRAMES]]\n");
     return 2;
 }

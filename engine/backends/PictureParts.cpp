@@ -44,6 +44,40 @@ PictureParts::Alpha PictureParts::Measure(SDL_Surface* surface) {
     return b;
 }
 
+int PictureParts::Grid(SDL_Surface* argb, const SDL_Rect& piece, int cell,
+                       std::vector<uint8_t>& seen, std::vector<uint8_t>& leaks) {
+    const int cols = (piece.w + cell - 1) / cell, rows = (piece.h + cell - 1) / cell;
+    seen.assign(static_cast<size_t>(cols * rows), 0);
+    leaks.assign(static_cast<size_t>(cols * rows), 0);
+    // Pixels outside the piece are clear, and the piece's own margin is inside it; at the
+    // picture's border filtering repeats the border.
+    for (int y = piece.y; y < piece.y + piece.h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) +
+                                                          static_cast<size_t>(y) * argb->pitch);
+        for (int x = piece.x; x < piece.x + piece.w; ++x) {
+            const Uint32 a = row[x] >> 24;
+            const int px = x - piece.x, py = y - piece.y;
+            if (a == 0xFF && px % cell != 0 && (px + 1) % cell != 0 && py % cell != 0 &&
+                (py + 1) % cell != 0) {
+                // Opaque, and not within a pixel of another cell: its own shows.
+                seen[static_cast<size_t>(py / cell * cols + px / cell)] = 1;
+                continue;
+            }
+            // The cells this pixel is in or within a pixel of: filtering reads neighbours.
+            const int cx0 = std::max(0, (px - 1) / cell), cx1 = std::min(cols - 1, (px + 1) / cell);
+            const int cy0 = std::max(0, (py - 1) / cell), cy1 = std::min(rows - 1, (py + 1) / cell);
+            for (int cy = cy0; cy <= cy1; ++cy) {
+                for (int cx = cx0; cx <= cx1; ++cx) {
+                    const size_t i = static_cast<size_t>(cy * cols + cx);
+                    if (a != 0) seen[i] = 1;
+                    if (a != 0xFF) leaks[i] = 1;
+                }
+            }
+        }
+    }
+    return cols;
+}
+
 PictureParts PictureParts::Of(SDL_Surface* argb, const Alpha& alpha) {
     PictureParts p = Whole(argb->w, argb->h);
     if (alpha.opaque) return p;
@@ -57,30 +91,50 @@ PictureParts PictureParts::Of(SDL_Surface* argb, const Alpha& alpha) {
     if (argb->format->format != SDL_PIXELFORMAT_ARGB8888) return p;
 
     const SDL_Rect& piece = p.piece;
-    const int cols = (piece.w + kCell - 1) / kCell, rows = (piece.h + kCell - 1) / kCell;
-    if (cols * rows < 4) return p;
-    std::vector<uint8_t> seen(static_cast<size_t>(cols * rows), 0);
+    std::vector<uint8_t> seen, leaks;
     SDL_LockSurface(argb);
-    for (int y = piece.y; y < piece.y + piece.h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) +
-                                                          static_cast<size_t>(y) * argb->pitch);
-        for (int x = piece.x; x < piece.x + piece.w; ++x) {
-            if ((row[x] >> 24) == 0) continue;
-            // The cells this pixel is in or within a pixel of: filtering reads neighbours.
-            const int cx0 = std::max(0, (x - piece.x - 1) / kCell);
-            const int cx1 = std::min(cols - 1, (x - piece.x + 1) / kCell);
-            const int cy0 = std::max(0, (y - piece.y - 1) / kCell);
-            const int cy1 = std::min(rows - 1, (y - piece.y + 1) / kCell);
-            for (int cy = cy0; cy <= cy1; ++cy)
-                for (int cx = cx0; cx <= cx1; ++cx)
-                    seen[static_cast<size_t>(cy * cols + cx)] = 1;
+    // Fine cells for what hides what is under it: rectangles of them.
+    const int fineCols = Grid(argb, piece, kOpaqueCell, seen, leaks);
+    const int fineRows = fineCols > 0 ? static_cast<int>(seen.size()) / fineCols : 0;
+    for (int cy = 0; cy < fineRows; ++cy) {
+        for (int cx = 0; cx < fineCols;) {
+            auto solid = [&](int c) {
+                const size_t i = static_cast<size_t>(cy * fineCols + c);
+                return seen[i] && !leaks[i];
+            };
+            if (!solid(cx)) {
+                ++cx;
+                continue;
+            }
+            const int start = cx;
+            while (cx < fineCols && solid(cx))
+                ++cx;
+            const int x0 = piece.x + start * kOpaqueCell;
+            const int x1 = std::min(piece.x + cx * kOpaqueCell, piece.x + piece.w);
+            const int y0 = piece.y + cy * kOpaqueCell;
+            const int y1 = std::min(y0 + kOpaqueCell, piece.y + piece.h);
+            // The same columns as a rectangle just above: it grows down.
+            auto above = std::find_if(p.opaque.begin(), p.opaque.end(), [&](const SDL_Rect& r) {
+                return r.x == x0 && r.w == x1 - x0 && r.y + r.h == y0;
+            });
+            if (above != p.opaque.end()) {
+                above->h += y1 - y0;
+            } else {
+                p.opaque.push_back({x0, y0, x1 - x0, y1 - y0});
+            }
         }
     }
+    // Cells to draw.
+    const int cols = Grid(argb, piece, kCell, seen, leaks);
     SDL_UnlockSurface(argb);
+    const int rows = cols > 0 ? static_cast<int>(seen.size()) / cols : 0;
+    if (cols * rows < 4) return p;
     int used = 0;
     for (const uint8_t s : seen)
         used += s;
-    if (used * 100 >= cols * rows * 85) return p;  // hardly anything to leave out
+    // Hardly anything to leave out, and nothing hides what is under it: drawn whole. (A picture
+    // that hides what is under it is drawn in cells, so that its cells hidden in turn can go.)
+    if (used * 100 >= cols * rows * 85 && p.opaque.empty()) return p;
     for (int cy = 0; cy < rows; ++cy) {
         for (int cx = 0; cx < cols;) {
             if (!seen[static_cast<size_t>(cy * cols + cx)]) {
@@ -113,6 +167,22 @@ bool PictureParts::Trim(Vec2 corners[4], Vec2 uv[4]) const {
     const float lo[2] = {static_cast<float>(piece.x) / fw, static_cast<float>(piece.y) / fh};
     const float hi[2] = {static_cast<float>(piece.x + piece.w) / fw,
                          static_cast<float>(piece.y + piece.h) / fh};
+    return Shrink(corners, uv, lo, hi);
+}
+
+bool PictureParts::Where(const Vec2 corners[4], const Vec2 uv[4], const SDL_Rect& part,
+                         Vec2 out[4]) const {
+    if (w <= 0 || h <= 0 || !AxisAligned(uv)) return false;
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    const float lo[2] = {static_cast<float>(part.x) / fw, static_cast<float>(part.y) / fh};
+    const float hi[2] = {static_cast<float>(part.x + part.w) / fw,
+                         static_cast<float>(part.y + part.h) / fh};
+    Vec2 uvs[4] = {uv[0], uv[1], uv[2], uv[3]};
+    std::copy(corners, corners + 4, out);
+    return Shrink(out, uvs, lo, hi);
+}
+
+bool PictureParts::Shrink(Vec2 corners[4], Vec2 uv[4], const float lo[2], const float hi[2]) {
     // Along the top edge (a) u runs from u0 to u1, down the side (b) v from v0 to v1.
     const float u0 = uv[0].x, u1 = uv[1].x, v0 = uv[0].y, v1 = uv[3].y;
     auto range = [](float from, float to, float lo, float hi, float& a0, float& a1) {
@@ -143,21 +213,30 @@ bool PictureParts::Trim(Vec2 corners[4], Vec2 uv[4]) const {
     return true;
 }
 
-bool PictureParts::Cells(const Vec2 corners[4], const Vec2 uv[4], std::vector<Quad>& out) const {
-    out.clear();
+std::array<float, 4> PictureParts::PieceCoords() const {
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    return {static_cast<float>(piece.x) / fw, static_cast<float>(piece.x + piece.w) / fw,
+            static_cast<float>(piece.y) / fh, static_cast<float>(piece.y + piece.h) / fh};
+}
+
+bool PictureParts::Fits(const Vec2 corners[4], const Vec2 uv[4]) const {
     if (runs.empty() || Empty()) return false;
     if (corners[0].y != corners[1].y || corners[0].x != corners[3].x) return false;  // upright
     if (!AxisAligned(uv)) return false;
-    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
-    const float pu0 = static_cast<float>(piece.x) / fw;
-    const float pu1 = static_cast<float>(piece.x + piece.w) / fw;
-    const float pv0 = static_cast<float>(piece.y) / fh;
-    const float pv1 = static_cast<float>(piece.y + piece.h) / fh;
+    const auto [pu0, pu1, pv0, pv1] = PieceCoords();
     const float u0 = uv[0].x, u1 = uv[1].x, v0 = uv[0].y, v1 = uv[3].y;
     auto same = [](float a, float b) { return std::abs(a - b) < 1e-6f; };
     const bool wholeU = (same(u0, pu0) && same(u1, pu1)) || (same(u0, pu1) && same(u1, pu0));
     const bool wholeV = (same(v0, pv0) && same(v1, pv1)) || (same(v0, pv1) && same(v1, pv0));
-    if (!wholeU || !wholeV) return false;
+    return wholeU && wholeV;
+}
+
+bool PictureParts::Cells(const Vec2 corners[4], const Vec2 uv[4], const std::vector<CellRun>& which,
+                         std::vector<Quad>& out) const {
+    out.clear();
+    if (which.empty() || !Fits(corners, uv)) return false;
+    const auto [pu0, pu1, pv0, pv1] = PieceCoords();
+    const float u0 = uv[0].x, u1 = uv[1].x, v0 = uv[0].y, v1 = uv[3].y;
     // A cell boundary (pixels from the piece's left or top) as a share of the quad's edge, and the
     // texture coordinate there: computed the same way wherever two cells meet.
     auto along = [](int pixel, int length, float from, float to, float pieceFrom, float pieceTo,
@@ -167,7 +246,7 @@ bool PictureParts::Cells(const Vec2 corners[4], const Vec2 uv[4], std::vector<Qu
         share = (coord - from) / (to - from);
     };
     const Vec2 p0 = corners[0], ea = corners[1] - corners[0], eb = corners[3] - corners[0];
-    for (const CellRun& run : runs) {
+    for (const CellRun& run : which) {
         float a0, a1, b0, b1, cu0, cu1, cv0, cv1;
         along(run.c0 * kCell, piece.w, u0, u1, pu0, pu1, a0, cu0);
         along(run.c1 * kCell, piece.w, u0, u1, pu0, pu1, a1, cu1);

@@ -31,6 +31,41 @@ SDL_FPoint ToTarget(Vec2 design, const TargetView& view) {
     return {view.x + design.x * view.scale, view.y + design.y * view.scale};
 }
 
+// The area of a triangle inside `clip` (Sutherland-Hodgman against the four edges).
+double ClippedArea(SDL_FPoint a, SDL_FPoint b, SDL_FPoint c, const SDL_Rect& clip) {
+    SDL_FPoint in[9] = {a, b, c}, out[9];
+    int n = 3;
+    const float bounds[4] = {static_cast<float>(clip.x), static_cast<float>(clip.y),
+                             static_cast<float>(clip.x + clip.w),
+                             static_cast<float>(clip.y + clip.h)};
+    for (int edge = 0; edge < 4 && n > 0; ++edge) {
+        const bool isX = edge % 2 == 0, low = edge < 2;
+        auto inside = [&](SDL_FPoint p) {
+            const float v = isX ? p.x : p.y;
+            return low ? v >= bounds[edge] : v <= bounds[edge];
+        };
+        int m = 0;
+        for (int i = 0; i < n; ++i) {
+            const SDL_FPoint p = in[i], q = in[(i + 1) % n];
+            const bool pin = inside(p), qin = inside(q);
+            if (pin) out[m++] = p;
+            if (pin != qin) {
+                const float pv = isX ? p.x : p.y, qv = isX ? q.x : q.y;
+                const float t = (bounds[edge] - pv) / (qv - pv);
+                out[m++] = {p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t};
+            }
+        }
+        n = m;
+        std::copy(out, out + n, in);
+    }
+    double twice = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const SDL_FPoint p = in[i], q = in[(i + 1) % n];
+        twice += static_cast<double>(p.x) * q.y - static_cast<double>(q.x) * p.y;
+    }
+    return std::abs(twice) * 0.5;
+}
+
 SDL_Texture* Upload(SDL_Renderer* renderer, SDL_Surface* surface) {
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
     if (texture) {
@@ -139,6 +174,30 @@ void SdlRenderBackend::SetPlain(bool plain) {
 void SdlRenderBackend::Count(SDL_Texture* texture) {
     if (texture != lastTexture_) ++switches_;
     lastTexture_ = texture;
+}
+
+void SdlRenderBackend::NoteFill(SDL_Texture* texture, const SDL_Vertex* v, const int* indices,
+                                int count) {
+    if (!measure_) return;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    if (texture) {
+        SDL_GetTextureBlendMode(texture, &mode);
+    } else {
+        SDL_GetRenderDrawBlendMode(renderer_, &mode);
+    }
+    double area = 0.0;
+    for (int i = 0; i + 2 < count; i += 3) {
+        area += ClippedArea(v[indices[i]].position, v[indices[i + 1]].position,
+                            v[indices[i + 2]].position, clip_);
+    }
+    (mode == SDL_BLENDMODE_NONE ? fill_.opaque : fill_.blended) += area;
+    ++fill_.draws;
+}
+
+void SdlRenderBackend::NoteOpaque(const SDL_Rect& rect) {
+    if (!measure_) return;
+    fill_.opaque += static_cast<double>(rect.w) * rect.h;
+    ++fill_.draws;
 }
 
 void SdlRenderBackend::ReleaseTextures() {
@@ -343,9 +402,13 @@ void SdlRenderBackend::ClearView(const SDL_Rect& viewRect, Color clearColor) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     Check(SDL_RenderClear(renderer_), "SDL_RenderClear");
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    NoteOpaque({0, 0, ow, oh});
     const SDL_Color bg = ToSdl(clearColor);
     SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
     Check(SDL_RenderFillRect(renderer_, &viewRect), "SDL_RenderFillRect");
+    NoteOpaque(viewRect);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     clip_ = viewRect;
     SDL_RenderSetClipRect(renderer_, &clip_);
@@ -353,9 +416,29 @@ void SdlRenderBackend::ClearView(const SDL_Rect& viewRect, Color clearColor) {
 
 void SdlRenderBackend::DrawRange(const DrawList& list, const TargetView& view, TextRenderer* text,
                                  const SDL_Rect& viewRect, size_t from, size_t to) {
+    Plan(list, view, viewRect, from, to);
+    if (shrink_ && !plain_) Occlude(list, view);
+    for (const Planned& p : plan_) {
+        if (!p.draw) continue;
+        SetClip(p.clip);
+        const DrawCommand& c = list[p.index];
+        if (c.kind == DrawCommand::Kind::Quad) {
+            DrawQuad(p, c, view);
+        } else if (text) {
+            DrawText(c, view, *text);
+        }
+    }
+}
+
+void SdlRenderBackend::Plan(const DrawList& list, const TargetView& view, const SDL_Rect& viewRect,
+                            size_t from, size_t to) {
+    plan_.clear();
+    planRuns_.clear();
     for (size_t i = from; i < to; ++i) {
         const DrawCommand& c = list[i];
-        SDL_Rect clip = viewRect;
+        Planned p;
+        p.index = i;
+        p.clip = viewRect;
         if (c.clip >= 0) {
             const DesignRect& r = list.Clips()[c.clip];
             const int x0 = static_cast<int>(std::lround(view.x + r.x * view.scale));
@@ -363,13 +446,125 @@ void SdlRenderBackend::DrawRange(const DrawList& list, const TargetView& view, T
             const int x1 = static_cast<int>(std::lround(view.x + (r.x + r.w) * view.scale));
             const int y1 = static_cast<int>(std::lround(view.y + (r.y + r.h) * view.scale));
             const SDL_Rect wanted{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-            if (!SDL_IntersectRect(&viewRect, &wanted, &clip)) continue;
+            if (!SDL_IntersectRect(&viewRect, &wanted, &p.clip)) continue;
         }
-        SetClip(clip);
         if (c.kind == DrawCommand::Kind::Quad) {
-            DrawQuad(c, view);
-        } else if (text) {
-            DrawText(c, view, *text);
+            std::copy(c.corners, c.corners + 4, p.corners);
+            std::copy(c.uv, c.uv + 4, p.uv);
+            if (c.sprite) {
+                p.cached = SpriteTexture(*c.sprite.Data(), c.rasterSize * view.scale);
+                if (!p.cached || !p.cached->texture) continue;
+                if (!p.cached->parts.Trim(p.corners, p.uv)) continue;  // nothing of it shows
+                p.cells = p.cached->parts.Fits(p.corners, p.uv);
+            }
+        }
+        plan_.push_back(p);
+    }
+}
+
+namespace {
+
+constexpr float kEdge = 1.0f / 64.0f;
+
+// The pixels whose centres a rectangle of the target may cover (Outer) or surely covers (Inner),
+// as x0, y0, x1, y1 (x1, y1 not included), within `clip`.
+SDL_Rect PixelsOf(const SDL_FRect& r, const SDL_Rect& clip, bool outer) {
+    const float e = outer ? -kEdge : kEdge;
+    const int x0 = std::max(clip.x, static_cast<int>(std::ceil(r.x - 0.5f + e)));
+    const int y0 = std::max(clip.y, static_cast<int>(std::ceil(r.y - 0.5f + e)));
+    const int x1 =
+        std::min(clip.x + clip.w, static_cast<int>(std::floor(r.x + r.w - 0.5f - e)) + 1);
+    const int y1 =
+        std::min(clip.y + clip.h, static_cast<int>(std::floor(r.y + r.h - 0.5f - e)) + 1);
+    return {x0, y0, x1, y1};
+}
+
+SDL_FRect Bounds(const Vec2 corners[4], const TargetView& view) {
+    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::min(x0, corners[i].x), x1 = std::max(x1, corners[i].x);
+        y0 = std::min(y0, corners[i].y), y1 = std::max(y1, corners[i].y);
+    }
+    const SDL_FPoint a = ToTarget({x0, y0}, view), b = ToTarget({x1, y1}, view);
+    return {a.x, a.y, b.x - a.x, b.y - a.y};
+}
+
+// A quad whose edges run along the target's axes (upright, or turned by a right angle).
+bool AlongAxes(const Vec2 c[4]) {
+    const Vec2 a = c[1] - c[0], b = c[3] - c[0];
+    return (a.y == 0.0f && b.x == 0.0f) || (a.x == 0.0f && b.y == 0.0f);
+}
+
+}  // namespace
+
+SDL_FRect SdlRenderBackend::RunBounds(const Planned& p, const PictureParts::CellRun& run,
+                                      const TargetView& view) {
+    oneRun_.assign(1, run);
+    p.cached->parts.Cells(p.corners, p.uv, oneRun_, cells_);
+    return cells_.empty() ? SDL_FRect{0, 0, 0, 0} : Bounds(cells_[0].corners, view);
+}
+
+void SdlRenderBackend::Occlude(const DrawList& list, const TargetView& view) {
+    mask_.Reset(view.width, view.height);
+    auto hidden = [this](const SDL_FRect& r, const SDL_Rect& clip) {
+        const SDL_Rect px = PixelsOf(r, clip, true);
+        return mask_.Covered(px.x, px.y, px.w, px.h);
+    };
+    auto cover = [this](const SDL_FRect& r, const SDL_Rect& clip) {
+        const SDL_Rect px = PixelsOf(r, clip, false);
+        mask_.Cover(px.x, px.y, px.w, px.h);
+    };
+    // From the last command to the first: what a command draws is hidden where the commands
+    // after it cover the target with fully opaque pixels (their colour does not depend on what
+    // was there), and what it draws fully opaque hides what comes before it.
+    for (size_t k = plan_.size(); k-- > 0;) {
+        Planned& p = plan_[k];
+        const DrawCommand& c = list[p.index];
+        if (c.kind != DrawCommand::Kind::Quad) continue;
+        const bool solid = ToSdl(c.color).a == 255;
+        if (p.cells) {
+            const PictureParts& parts = p.cached->parts;
+            p.firstRun = static_cast<uint32_t>(planRuns_.size());
+            for (const PictureParts::CellRun& run : parts.runs) {
+                for (int cx = run.c0; cx < run.c1;) {
+                    const PictureParts::CellRun cell{run.row, static_cast<uint16_t>(cx),
+                                                     static_cast<uint16_t>(cx + 1)};
+                    if (hidden(RunBounds(p, cell, view), p.clip)) {
+                        ++cx;
+                        continue;
+                    }
+                    // A visible cell: the run goes on while the next ones are visible too.
+                    if (planRuns_.size() > p.firstRun && planRuns_.back().row == run.row &&
+                        planRuns_.back().c1 == cx) {
+                        planRuns_.back().c1 = static_cast<uint16_t>(cx + 1);
+                    } else {
+                        planRuns_.push_back(cell);
+                    }
+                    ++cx;
+                }
+            }
+            p.runCount = static_cast<uint32_t>(planRuns_.size() - p.firstRun);
+            p.occluded = true;
+            if (p.runCount == 0) {
+                p.draw = false;
+                continue;
+            }
+        } else if (AlongAxes(p.corners)) {
+            if (hidden(Bounds(p.corners, view), p.clip)) {
+                p.draw = false;
+                continue;
+            }
+        } else {
+            continue;  // turned: neither hidden nor hiding
+        }
+        if (!solid || !AlongAxes(p.corners)) continue;
+        if (!c.sprite || p.cached->opaque) {
+            cover(Bounds(p.corners, view), p.clip);
+            continue;
+        }
+        Vec2 part[4];
+        for (const SDL_Rect& r : p.cached->parts.opaque) {
+            if (p.cached->parts.Where(p.corners, p.uv, r, part)) cover(Bounds(part, view), p.clip);
         }
     }
 }
@@ -435,6 +630,7 @@ size_t SdlRenderBackend::StaticLayers(const DrawList& list, const TargetView& vi
 size_t SdlRenderBackend::CopyLayers() {
     SDL_RenderSetClipRect(renderer_, nullptr);
     Check(SDL_RenderCopy(renderer_, layers_, nullptr, nullptr), "SDL_RenderCopy");
+    NoteOpaque({0, 0, layersW_, layersH_});
     clip_ = SDL_Rect{};  // set again by the next command
     return baked_;
 }
@@ -454,6 +650,7 @@ bool SdlRenderBackend::Draw(const DrawList& list, const TargetView& view, TextRe
     RasteriseMissing(list, view.scale);
     switches_ = 0;
     lastTexture_ = nullptr;
+    fill_ = FrameFill{};
     size_t from = 0;
     if (target == nullptr && !plain_) {
         hashes_.resize(list.Size());
@@ -473,42 +670,45 @@ bool SdlRenderBackend::Draw(const DrawList& list, const TargetView& view, TextRe
     staticDrawn_ = from;
     DrawRange(list, view, text, viewRect, from, list.Size());
     SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_GetRendererOutputSize(renderer_, &fill_.targetW, &fill_.targetH);
+    fill_.textureSwitches = switches_;
+    fill_.commands = list.Size();
+    fill_.staticCommands = staticDrawn_;
     const bool drawn = failure_.empty();
     ReportFrame();
     return drawn;
 }
 
-void SdlRenderBackend::DrawQuad(const DrawCommand& c, const TargetView& view) {
-    SDL_Texture* texture = nullptr;
-    Vec2 corners[4] = {c.corners[0], c.corners[1], c.corners[2], c.corners[3]};
-    Vec2 uv[4] = {c.uv[0], c.uv[1], c.uv[2], c.uv[3]};
-    const Cached* cached = nullptr;
-    if (c.sprite) {
-        cached = SpriteTexture(*c.sprite.Data(), c.rasterSize * view.scale);
-        if (!cached || !cached->texture) return;
-        texture = cached->texture;
-        if (!cached->parts.Trim(corners, uv)) return;  // nothing of it shows
-        // An opaque picture tinted see-through blends after all.
-        if (cached->opaque) {
-            SDL_SetTextureBlendMode(texture,
-                                    c.color.a < 1.0f ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-        }
+void SdlRenderBackend::DrawQuad(const Planned& p, const DrawCommand& c, const TargetView& view) {
+    SDL_Texture* texture = p.cached != nullptr ? p.cached->texture : nullptr;
+    // An opaque picture tinted see-through blends after all.
+    if (p.cached != nullptr && p.cached->opaque) {
+        SDL_SetTextureBlendMode(texture,
+                                c.color.a < 1.0f ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     }
     const SDL_Color color = ToSdl(c.color);
     Count(texture);
-    if (cached != nullptr && cached->parts.Cells(corners, uv, cells_)) {
-        DrawCells(*cached, color, view);
+    if (p.cells) {
+        if (p.occluded) {
+            runs_.assign(planRuns_.begin() + p.firstRun,
+                         planRuns_.begin() + p.firstRun + p.runCount);
+            p.cached->parts.Cells(p.corners, p.uv, runs_, cells_);
+        } else {
+            p.cached->parts.Cells(p.corners, p.uv, cells_);
+        }
+        DrawCells(*p.cached, color, view);
         return;
     }
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) {
-        v[i].position = ToTarget(corners[i], view);
+        v[i].position = ToTarget(p.corners[i], view);
         v[i].color = color;
         v[i].tex_coord =
-            cached != nullptr ? TexCoord(*cached, uv[i]) : SDL_FPoint{uv[i].x, uv[i].y};
+            p.cached != nullptr ? TexCoord(*p.cached, p.uv[i]) : SDL_FPoint{p.uv[i].x, p.uv[i].y};
     }
     static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
     Check(SDL_RenderGeometry(renderer_, texture, v, 4, kIndices, 6), "SDL_RenderGeometry");
+    NoteFill(texture, v, kIndices, 6);
 }
 
 void SdlRenderBackend::DrawCells(const Cached& cached, SDL_Color color, const TargetView& view) {
@@ -530,6 +730,8 @@ void SdlRenderBackend::DrawCells(const Cached& cached, SDL_Color color, const Ta
                              static_cast<int>(cellVertices_.size()), cellIndices_.data(),
                              static_cast<int>(cellIndices_.size())),
           "SDL_RenderGeometry");
+    NoteFill(cached.texture, cellVertices_.data(), cellIndices_.data(),
+             static_cast<int>(cellIndices_.size()));
 }
 
 const SdlRenderBackend::Cached* SdlRenderBackend::TextTexture(const DrawCommand& c, int pixelSize,
@@ -582,6 +784,7 @@ void SdlRenderBackend::DrawText(const DrawCommand& c, const TargetView& view, Te
     }
     static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
     Check(SDL_RenderGeometry(renderer_, t->texture, v, 4, kIndices, 6), "SDL_RenderGeometry");
+    NoteFill(t->texture, v, kIndices, 6);
 }
 
 }  // namespace engine

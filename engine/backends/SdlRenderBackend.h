@@ -19,6 +19,13 @@
 //   blending. Not on SDL's software renderer, which copies every upright quad as a blit of whole
 //   pixels: there a quad over a part of a picture would land a pixel off here and there, and
 //   cells would meet with gaps, so it draws every picture whole.
+// - Hidden parts left out (not on the software renderer either): the commands after the static
+//   layers are planned first, then walked from the last to the first with a mask of the target
+//   pixels that later commands cover with fully opaque pixels (a picture's opaque parts,
+//   PictureParts::opaque, drawn untinted or tinted without transparency; opaque pictures; solid
+//   rectangles), and a cell of a picture, or an upright quad, whose every pixel is covered is not
+//   drawn: in a crowd of figures most of those behind are. A pixel under an opaque one ends the
+//   same whatever was drawn there, so the picture is unchanged.
 // - Static layers: the commands a frame begins with that were the same in the last three frames
 //   (the backdrop and the lawn under a battle, a whole menu screen that nothing moves on) are
 //   drawn once into a texture of the target's size, which each later frame copies instead, for
@@ -32,9 +39,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/backends/CoverMask.h"
 #include "engine/backends/PictureParts.h"
 #include "engine/backends/TextureAtlas.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/RenderStats.h"
 
 namespace engine {
 
@@ -76,6 +85,9 @@ public:
     // device draw of each run), and how many of the commands the static layers' copy stood for.
     int TextureSwitches() const { return switches_; }
     size_t StaticCommands() const { return staticDrawn_; }
+    // Whether frames note the pixels they shade (Fill, RenderStats.h): off unless asked for.
+    void MeasureFill(bool on) { measure_ = on; }
+    const FrameFill& Fill() const { return fill_; }
 
 private:
     struct SpriteKey {
@@ -110,7 +122,27 @@ private:
     // a first screen of large vector art does not wait for them one after the other.
     void RasteriseMissing(const DrawList& list, float viewScale);
     const Cached* TextTexture(const DrawCommand& c, int pixelSize, TextRenderer& text);
-    void DrawQuad(const DrawCommand& c, const TargetView& view);
+    // A command of the frame as it is to be drawn: where (clip), from which texture, over which
+    // part of its picture, and which of its cells are to be drawn.
+    struct Planned {
+        size_t index = 0;  // in the list
+        SDL_Rect clip{};
+        const Cached* cached = nullptr;  // none: a solid colour, or text
+        Vec2 corners[4];
+        Vec2 uv[4];
+        bool draw = true;       // false: nothing of it would be seen
+        bool cells = false;     // drawn as cells of its picture
+        bool occluded = false;  // cells: only runs firstRun.. of planRuns_ (those not hidden)
+        uint32_t firstRun = 0, runCount = 0;
+    };
+    // The commands from..to of the list as planned (their textures made, quads trimmed).
+    void Plan(const DrawList& list, const TargetView& view, const SDL_Rect& viewRect, size_t from,
+              size_t to);
+    // Leaves out the cells and quads that later commands hide under fully opaque pixels.
+    void Occlude(const DrawList& list, const TargetView& view);
+    // The target rectangle of a run of a planned command's cells.
+    SDL_FRect RunBounds(const Planned& p, const PictureParts::CellRun& run, const TargetView& view);
+    void DrawQuad(const Planned& p, const DrawCommand& c, const TargetView& view);
     // Draws the cells (cells_) of a picture's quad in one call.
     void DrawCells(const Cached& cached, SDL_Color color, const TargetView& view);
     void DrawText(const DrawCommand& c, const TargetView& view, TextRenderer& text);
@@ -133,6 +165,9 @@ private:
     void ReportFrame();
     // Notes a draw with `texture` for TextureSwitches.
     void Count(SDL_Texture* texture);
+    // Notes the pixels a draw shades, within the clip rectangle (when measuring).
+    void NoteFill(SDL_Texture* texture, const SDL_Vertex* v, const int* indices, int count);
+    void NoteOpaque(const SDL_Rect& rect);
 
     SDL_Renderer* renderer_;
     TextureAtlas atlas_;
@@ -145,6 +180,9 @@ private:
     std::string failure_;         // the first failed call of this frame, with SDL's reason
     uint64_t failingFrames_ = 0;  // frames in a row that failed
 
+    std::vector<Planned> plan_;  // reused every frame, as are the following
+    std::vector<PictureParts::CellRun> planRuns_, runs_, oneRun_;
+    CoverMask mask_;
     std::vector<PictureParts::Quad> cells_;  // reused by DrawCells
     std::vector<SDL_Vertex> cellVertices_;
     std::vector<int> cellIndices_;
@@ -162,6 +200,8 @@ private:
     int switches_ = 0;
     SDL_Texture* lastTexture_ = nullptr;
     size_t staticDrawn_ = 0;
+    bool measure_ = false;
+    FrameFill fill_;
 };
 
 }  // namespace engine

@@ -19,6 +19,7 @@
 #include "engine/input/TextInputService.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderService.h"
+#include "engine/render/RenderStats.h"
 #include "engine/render/ScreenView.h"
 #include "engine/render/TextRenderer.h"
 #include "engine/settings/SettingsStore.h"
@@ -333,7 +334,13 @@ bool SdlVideoModule::EndFrame(World& world) {
         return false;
     }
     RenderService::Of(world).BuildFrame(*list_);
+    RenderStats* stats = world.GetService<RenderStats>();
+    backend_->MeasureFill(stats != nullptr);
     backend_->Draw(*list_, ViewOf(ScreenView::Of(world)), &TextRenderer::Of(world));
+    if (stats) {
+        stats->last = backend_->Fill();
+        ++stats->frames;
+    }
     SDL_RenderPresent(renderer_);
     if (vsync_) {
         const auto due = lastPresent_ + minFrame_;

@@ -136,4 +136,47 @@ TEST(PictureParts, CellsKeepTheQuadsMappingAndMeetExactly) {
     EXPECT_FALSE(parts.Cells(corners, half, cells));
 }
 
+TEST(PictureParts, OpaquePartsAreCellsWhoseEveryPixelWithinAPixelIsOpaque) {
+    Surface pic(100, 100);
+    for (int y = 20; y < 80; ++y)
+        for (int x = 20; x < 80; ++x)
+            pic.Set(x, y);
+    auto area = [](const PictureParts& p) {
+        int sum = 0;
+        for (const SDL_Rect& r : p.opaque)
+            sum += r.w * r.h;
+        return sum;
+    };
+    // The piece starts at 19: cells of 8 from there, the first and last ones within a pixel of
+    // the clear margin. What is left is one rectangle.
+    PictureParts parts = PictureParts::Of(pic.s, PictureParts::Measure(pic.s));
+    ASSERT_EQ(parts.opaque.size(), 1u);
+    EXPECT_EQ(parts.opaque[0].x, 27);
+    EXPECT_EQ(parts.opaque[0].y, 27);
+    EXPECT_EQ(parts.opaque[0].w, 48);
+    EXPECT_EQ(parts.opaque[0].h, 48);
+    EXPECT_FALSE(parts.runs.empty()) << "a picture that hides drawn in cells";
+    // A see-through pixel on a cell's last column and row takes the four cells round it out.
+    pic.Set(50, 50, 0x80336699u);
+    parts = PictureParts::Of(pic.s, PictureParts::Measure(pic.s));
+    EXPECT_EQ(area(parts), 48 * 48 - 4 * 64);
+    for (const SDL_Rect& r : parts.opaque) {
+        const bool near = r.x <= 51 && r.x + r.w >= 50 && r.y <= 51 && r.y + r.h >= 50;
+        EXPECT_FALSE(near) << r.x << "," << r.y << " " << r.w << "x" << r.h;
+    }
+
+    // Where a quad draws a part: flipped left-right, the picture's x 10..40 lands on the quad's
+    // x 120..180 (of 200), its corners in the quad's order.
+    const Vec2 corners[4] = {{0, 0}, {200, 0}, {200, 100}, {0, 100}};
+    const Vec2 flipped[4] = {{1, 0}, {0, 0}, {0, 1}, {1, 1}};
+    Vec2 where[4];
+    ASSERT_TRUE(parts.Where(corners, flipped, {10, 20, 30, 40}, where));
+    EXPECT_NEAR(where[0].x, 120.0f, 1e-3f);
+    EXPECT_NEAR(where[1].x, 180.0f, 1e-3f);
+    EXPECT_NEAR(where[0].y, 20.0f, 1e-3f);
+    EXPECT_NEAR(where[3].y, 60.0f, 1e-3f);
+    const Vec2 leftHalf[4] = {{0, 0}, {0.5f, 0}, {0.5f, 1}, {0, 1}};
+    EXPECT_FALSE(parts.Where(corners, leftHalf, {60, 0, 20, 20}, where)) << "not drawn";
+}
+
 }  // namespace

@@ -1,12 +1,13 @@
 // The window's manners, on SDL's dummy video driver: the place, size and fullscreen a run leaves
 // are where the next run opens (and a damaged or out-of-reach placement is not); a resize asked
-// for by a script resizes the real window; a minimised window draws nothing; the audio device's
-// notices reach the audio system.
+// for by a script resizes the real window; a minimised or hidden window draws nothing; the audio
+// device's notices reach the audio system.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "engine/app/AppOptions.h"
 #include "engine/app/Device.h"
@@ -177,14 +178,20 @@ TEST_F(WindowTest, AScriptedResizeResizesTheWindowAndTheLetterboxFollows) {
     run->Shutdown(h.World());
 }
 
-TEST_F(WindowTest, AMinimisedWindowDrawsNothingUntilItIsBack) {
+TEST_F(WindowTest, AMinimisedOrHiddenWindowDrawsNothingUntilItIsBack) {
     auto run = OpenWindow();
-    EXPECT_TRUE(Frame(*run));
-    Push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED, run->Window());
-    EXPECT_FALSE(Frame(*run));
-    EXPECT_FALSE(Frame(*run));
-    Push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED, run->Window());
-    EXPECT_TRUE(Frame(*run));
+    const std::pair<Uint8, Uint8> awayAndBack[] = {
+        {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
+        {SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN},
+    };
+    for (const auto& [away, back] : awayAndBack) {
+        EXPECT_TRUE(Frame(*run)) << int(away);
+        Push(SDL_WINDOWEVENT, away, run->Window());
+        EXPECT_FALSE(Frame(*run)) << int(away);
+        EXPECT_FALSE(Frame(*run)) << int(away);
+        Push(SDL_WINDOWEVENT, back, run->Window());
+        EXPECT_TRUE(Frame(*run)) << int(back);
+    }
     run->Shutdown(h.World());
 }
 
