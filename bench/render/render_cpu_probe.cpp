@@ -9,7 +9,7 @@
 // cases also print, averaged over the measured frames, what the device was asked to shade (in
 // windows' worth of pixels: 1.00 is the window's area once) and how many draws that took:
 //   "fill: F windows a frame (blended B, unblended U), D draws, T texture switches, C commands
-//    (S of them one copy)"
+//    (S of them one copy), R rasterised over the N frames, target WxH"
 //
 // The minimal program is the least a game can draw: the same window (1280 × 720 points,
 // resizable, high density), an accelerated vsynced renderer, one texture as large as the window
@@ -104,6 +104,7 @@ struct Meter {
         sum.opaque += f.opaque;
         sum.draws += f.draws;
         sum.textureSwitches += f.textureSwitches;
+        sum.rasters += f.rasters;
         sum.commands += f.commands;
         sum.staticCommands += f.staticCommands;
         sum.targetW = f.targetW;
@@ -115,10 +116,12 @@ struct Meter {
         if (window <= 0.0) return;
         std::printf(
             "fill: %.2f windows a frame (blended %.2f, unblended %.2f), %.0f draws, %.0f texture "
-            "switches, %.0f commands (%.0f of them one copy)\n",
+            "switches, %.0f commands (%.0f of them one copy), %d rasterised over the %d frames, "
+            "target %dx%d\n",
             sum.Shaded() / window / n, sum.blended / window / n, sum.opaque / window / n,
             sum.draws / n, sum.textureSwitches / n, static_cast<double>(sum.commands) / n,
-            static_cast<double>(sum.staticCommands) / n);
+            static_cast<double>(sum.staticCommands) / n, sum.rasters, frames, sum.targetW,
+            sum.targetH);
     }
 };
 

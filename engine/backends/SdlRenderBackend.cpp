@@ -320,6 +320,15 @@ const SdlRenderBackend::Cached* SdlRenderBackend::SpriteTexture(const SpriteData
     return &sprites_.emplace(key, entry).first->second;
 }
 
+void SdlRenderBackend::KeepPictures(const DrawList& list, const TargetView& view, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        const DrawCommand& c = list[i];
+        if (c.kind != DrawCommand::Kind::Quad || !c.sprite) continue;
+        auto it = sprites_.find(KeyFor(*c.sprite.Data(), c.rasterSize * view.scale));
+        if (it != sprites_.end()) it->second.lastUsed = frame_;
+    }
+}
+
 void SdlRenderBackend::SetClip(const SDL_Rect& rect) {
     if (rect.x == clip_.x && rect.y == clip_.y && rect.w == clip_.w && rect.h == clip_.h) return;
     clip_ = rect;
@@ -647,6 +656,7 @@ bool SdlRenderBackend::Draw(const DrawList& list, const TargetView& view, TextRe
     const SDL_Rect viewRect{vx, vy,
                             static_cast<int>(std::lround(view.x + 1920.0f * view.scale)) - vx,
                             static_cast<int>(std::lround(view.y + 1080.0f * view.scale)) - vy};
+    const uint64_t rastersBefore = rasterCount_;
     RasteriseMissing(list, view.scale);
     switches_ = 0;
     lastTexture_ = nullptr;
@@ -658,6 +668,7 @@ bool SdlRenderBackend::Draw(const DrawList& list, const TargetView& view, TextRe
             hashes_[i] = Hash(list[i], list.Clips());
         Check(SDL_SetRenderTarget(renderer_, nullptr), "SDL_SetRenderTarget");
         from = StaticLayers(list, view, text, viewRect);
+        KeepPictures(list, view, from);
         lastHashes_.swap(hashes_);
     } else {
         Check(SDL_SetRenderTarget(renderer_, target), "SDL_SetRenderTarget");
@@ -674,6 +685,7 @@ bool SdlRenderBackend::Draw(const DrawList& list, const TargetView& view, TextRe
     fill_.textureSwitches = switches_;
     fill_.commands = list.Size();
     fill_.staticCommands = staticDrawn_;
+    fill_.rasters = static_cast<int>(rasterCount_ - rastersBefore);
     const bool drawn = failure_.empty();
     ReportFrame();
     return drawn;

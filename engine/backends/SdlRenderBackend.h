@@ -157,6 +157,10 @@ private:
     size_t StaticLayers(const DrawList& list, const TargetView& view, TextRenderer* text,
                         const SDL_Rect& viewRect);
     size_t CopyLayers();
+    // Keeps the pictures of the first `count` commands (those the copy stands for) as used this
+    // frame: released, they would be rasterised again at once for the frame's list, which still
+    // names them (a backdrop's large raster every few seconds).
+    void KeepPictures(const DrawList& list, const TargetView& view, size_t count);
     void DropStaticLayers();
     static uint64_t Hash(const DrawCommand& c, const std::vector<DesignRect>& clips);
     void Sweep();

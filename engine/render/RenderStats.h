@@ -15,6 +15,7 @@ struct FrameFill {
     double opaque = 0.0;   // pixels shaded without blending (copies, clears, opaque pictures)
     int draws = 0;         // geometry, fill and copy calls
     int textureSwitches = 0;
+    int rasters = 0;            // pictures and strings rasterised for the frame (new sizes, text)
     size_t commands = 0;        // of the frame's list
     size_t staticCommands = 0;  // of those, drawn by one copy of the static layers
     int targetW = 0, targetH = 0;

@@ -130,5 +130,23 @@ TEST_F(BatchingTest, EveryPixelIsAsThePlainDrawingLeavesIt) {
     }
 }
 
+TEST(StaticLayers, PicturesTheCopyStandsForAreNotRasterisedAgainFrameAfterFrame) {
+    // Long enough for pictures unused by draws to be released several times over.
+    testing_support::Harness h;
+    engine::OffscreenRenderer small(480, 270);
+    ASSERT_TRUE(small.Ok());
+    AddMainCamera(h.World(), {0, 0, -10});
+    AddSprite(h.World(), Solid("#6CC04A", 400, 300, 50.0f), {0.0f, 0.0f, 0.0f});
+    AddSprite(h.World(), Ring(160, 128, "#3E8E41"), {1.0f, 0.5f, 0.0f}, 1);
+    for (int frame = 0; frame < 5; ++frame)
+        ASSERT_TRUE(small.Render(h.World()));
+    ASSERT_EQ(small.StaticCommands(), 2u) << "the whole frame is one copy";
+    const uint64_t rasters = small.RasterCount();
+    for (int frame = 0; frame < 1000; ++frame)
+        ASSERT_TRUE(small.Render(h.World()));
+    EXPECT_EQ(small.RasterCount(), rasters);
+    EXPECT_EQ(small.StaticCommands(), 2u);
+}
+
 }  // namespace
 }  // namespace render_test
