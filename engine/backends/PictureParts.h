@@ -29,7 +29,7 @@
 namespace engine {
 
 struct PictureParts {
-    static constexpr int kCell = 32;
+    static constexpr int kCell = 16;
     static constexpr int kOpaqueCell = 8;
     struct CellRun {
         uint16_t row, c0, c1;  // cells c0 up to c1 (not included) of a row of cells

@@ -47,14 +47,17 @@ TEST(PictureParts, ThePieceIsWhatIsDrawnWithAPixelOfMarginAndCellsLeaveOutOnlyCl
     EXPECT_EQ(parts.piece.y, 9);
     EXPECT_EQ(parts.piece.w, 148 + 1 - 19);
     EXPECT_EQ(parts.piece.h, 81 + 1 - 9);
-    // Cells of 32 from the piece's corner: the dots are in cells (0, 0) and (4, 2); the second is
-    // on its cell's first column, within a pixel of cell (3, 2), which shows too.
+    // Cells of kCell from the piece's corner: the first dot is in cell (0, 0); the second, at
+    // piece pixel (128, 71), is on its cell's first column, within a pixel of the cell to its
+    // left, which shows too.
+    constexpr int k = PictureParts::kCell;
+    static_assert(128 % k == 0 && 72 % k != 0 && 70 / k == 72 / k);
     std::set<std::pair<int, int>> shown;
     for (const auto& run : parts.runs)
         for (int c = run.c0; c < run.c1; ++c)
             shown.insert({c, run.row});
-    EXPECT_EQ(shown, (std::set<std::pair<int, int>>{{0, 0}, {3, 2}, {4, 2}}))
-        << "the second dot is at piece pixel " << 147 - 19;
+    EXPECT_EQ(shown,
+              (std::set<std::pair<int, int>>{{0, 0}, {128 / k - 1, 71 / k}, {128 / k, 71 / k}}));
 
     Surface full(40, 40);
     for (int y = 0; y < 40; ++y)
@@ -105,8 +108,10 @@ TEST(PictureParts, AQuadShrinksToThePieceOnTheRightSidesFlippedOrPartlyDrawn) {
 }
 
 TEST(PictureParts, CellsKeepTheQuadsMappingAndMeetExactly) {
-    PictureParts parts = PictureParts::Whole(96, 64);
-    parts.piece = {0, 0, 96, 64};
+    // Three cells by two.
+    constexpr int k = PictureParts::kCell;
+    PictureParts parts = PictureParts::Whole(3 * k, 2 * k);
+    parts.piece = {0, 0, 3 * k, 2 * k};
     parts.runs = {{0, 0, 2}, {1, 2, 3}};  // cells 0..1 of row 0 and cell 2 of row 1
     const Vec2 corners[4] = {{10.5f, 20.25f}, {58.5f, 20.25f}, {58.5f, 52.25f}, {10.5f, 52.25f}};
     const Vec2 flipped[4] = {{1, 0}, {0, 0}, {0, 1}, {1, 1}};  // looks left
