@@ -514,7 +514,14 @@ SDL_FRect SdlRenderBackend::RunBounds(const Planned& p, const PictureParts::Cell
 }
 
 void SdlRenderBackend::Occlude(const DrawList& list, const TargetView& view) {
-    mask_.Reset(view.width, view.height);
+    // The mask is the size of what is drawn into: a pixel past it is one no draw reaches.
+    int tw = 0, th = 0;
+    if (SDL_Texture* target = SDL_GetRenderTarget(renderer_)) {
+        SDL_QueryTexture(target, nullptr, nullptr, &tw, &th);
+    } else {
+        SDL_GetRendererOutputSize(renderer_, &tw, &th);
+    }
+    mask_.Reset(tw, th);
     auto hidden = [this](const SDL_FRect& r, const SDL_Rect& clip) {
         const SDL_Rect px = PixelsOf(r, clip, true);
         return mask_.Covered(px.x, px.y, px.w, px.h);
