@@ -2,12 +2,14 @@
 // the parts of pictures that show, their cells, and leaving out what later opaque pixels hide)
 // leaves the picture as the plain drawing does: a crowd of overlapping figures with opaque
 // bodies and soft edges at fractional places, flipped, tinted see-through, clipped, cut by a
-// source rectangle and turned, over an opaque backdrop. And it does leave out the hidden parts.
+// source rectangle and turned, over an opaque backdrop; drawn into a target of its own, and into
+// the window, where the settled backdrop is a copy. And it does leave out the hidden parts.
 // Skipped where no GL renderer can be had (no display); ctest runs it under xvfb-run too.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -52,7 +54,7 @@ protected:
             GTEST_SKIP() << "no display";
         }
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
-        window_ = SDL_CreateWindow("gpu drawing", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
+        window_ = SDL_CreateWindow("gpu drawing", 0, 0, kW, kH, 0);
         renderer_ = window_ ? SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED) : nullptr;
         SDL_RendererInfo info{};
         if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0 ||
@@ -70,14 +72,15 @@ protected:
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
-    void Build(engine::DrawList& list) {
+    // `shift` moves the crowd: frames that differ after the backdrop.
+    void Build(engine::DrawList& list, float shift = 0.0f) {
         list.Clear();
         list.SetClearColor({0.2f, 0.5f, 0.3f, 1.0f});
         list.AddImage({.sprite = backdrop, .dest = {0, 0, 1920, 1080}});
         const engine::Sprite figures[3] = {Figure("#EF5B5B"), Figure("#62B6F0"), Figure("#9B7BD4")};
         // Rows of figures crowding each other, later ones in front.
         for (int i = 0; i < 60; ++i) {
-            const float x = 700.3f + 37.7f * static_cast<float>(i % 20) + 3.1f * (i / 20);
+            const float x = 700.3f + shift + 37.7f * static_cast<float>(i % 20) + 3.1f * (i / 20);
             const float y = 200.6f + 230.2f * static_cast<float>(i / 20) + 5.3f * (i % 3);
             engine::DrawCommand& q = list.AddQuad();
             q.sprite = figures[i % 3];
@@ -107,13 +110,14 @@ protected:
         list.AddRect({1200.3f, 700.6f, 300, 60}, {0.1f, 0.1f, 0.9f, 0.5f});
     }
 
-    // Draws the frame with `backend` and reads it back.
-    std::vector<Uint32> Draw(engine::SdlRenderBackend& backend) {
+    // Draws the frame with `backend` into the target (or the window) and reads it back.
+    std::vector<Uint32> Draw(engine::SdlRenderBackend& backend, bool window = false,
+                             float shift = 0.0f) {
         engine::DrawList list;
-        Build(list);
+        Build(list, shift);
         backend.MeasureFill(true);
         const engine::TargetView view{0.0f, 0.0f, kW / 1920.0f, kW, kH};
-        EXPECT_TRUE(backend.Draw(list, view, nullptr, target_));
+        EXPECT_TRUE(backend.Draw(list, view, nullptr, window ? nullptr : target_));
         std::vector<Uint32> pixels(static_cast<size_t>(kW) * kH);
         EXPECT_EQ(SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
                                        kW * 4),
@@ -129,29 +133,50 @@ protected:
     engine::Sprite backdrop = Backdrop();
 };
 
+// Pixels of two frames that differ by more than a few levels: how many, and where the first is.
+int Differences(const std::vector<Uint32>& a, const std::vector<Uint32>& b, int width,
+                std::string& first) {
+    int differ = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        bool near = true;
+        for (int shift = 0; shift < 32; shift += 8) {
+            const int ca = static_cast<int>((a[i] >> shift) & 0xFF);
+            const int cb = static_cast<int>((b[i] >> shift) & 0xFF);
+            near = near && std::abs(ca - cb) <= 4;
+        }
+        if (!near && differ++ == 0) {
+            first = std::to_string(i % static_cast<size_t>(width)) + "," +
+                    std::to_string(i / static_cast<size_t>(width));
+        }
+    }
+    return differ;
+}
+
 TEST_F(GpuDrawing, HiddenPartsAreLeftOutAndEveryPixelIsAsThePlainDrawingLeavesIt) {
     engine::SdlRenderBackend fast(renderer_), plain(renderer_);
     plain.SetPlain(true);
     for (int frame = 0; frame < 2; ++frame) {
         const std::vector<Uint32> a = Draw(fast), b = Draw(plain);
-        int differ = 0;
         std::string first;
-        for (size_t i = 0; i < a.size(); ++i) {
-            bool near = true;
-            for (int shift = 0; shift < 32; shift += 8) {
-                const int ca = static_cast<int>((a[i] >> shift) & 0xFF);
-                const int cb = static_cast<int>((b[i] >> shift) & 0xFF);
-                near = near && std::abs(ca - cb) <= 4;
-            }
-            if (!near && differ++ == 0) {
-                first = std::to_string(i % kW) + "," + std::to_string(i / kW);
-            }
-        }
-        EXPECT_EQ(differ, 0) << "frame " << frame << ", first at " << first;
+        EXPECT_EQ(Differences(a, b, kW, first), 0) << "frame " << frame << ", first at " << first;
     }
     // The crowd's hidden bodies are not shaded: far less is blended than the plain drawing does.
     EXPECT_LT(fast.Fill().blended, plain.Fill().blended * 0.7)
         << fast.Fill().blended << " against " << plain.Fill().blended;
+}
+
+TEST_F(GpuDrawing, InTheWindowTheCopiedBackdropAndTheCrowdOverItAreAsThePlainDrawing) {
+    engine::SdlRenderBackend fast(renderer_), plain(renderer_);
+    plain.SetPlain(true);
+    for (int frame = 0; frame < 6; ++frame) {
+        const float shift = 0.37f * static_cast<float>(frame);  // the crowd moves, not the rest
+        const std::vector<Uint32> a = Draw(fast, true, shift), b = Draw(plain, true, shift);
+        std::string first;
+        EXPECT_EQ(Differences(a, b, kW, first), 0) << "frame " << frame << ", first at " << first;
+        EXPECT_GT(std::set<Uint32>(a.begin(), a.end()).size(), 100u) << "the window was read";
+    }
+    EXPECT_EQ(fast.StaticCommands(), 1u) << "the backdrop is a copy";
+    EXPECT_LT(fast.Fill().blended, plain.Fill().blended * 0.7) << "and the hidden parts go";
 }
 
 }  // namespace
