@@ -44,7 +44,7 @@ template <class T>
 void RegisterAnimationEvent(std::string name, void (T::*method)()) {
     detail::AddAnimationEventInvoker(std::move(name),
                                      [method](Component& c, const AnimationEvent&) {
-                                         T* t = dynamic_cast<T*>(&c);
+                                         T* t = ComponentCast<T>(c);
                                          if (t == nullptr) return false;
                                          (t->*method)();
                                          return true;
@@ -55,7 +55,7 @@ template <class T>
 void RegisterAnimationEvent(std::string name, void (T::*method)(const AnimationEvent&)) {
     detail::AddAnimationEventInvoker(std::move(name),
                                      [method](Component& c, const AnimationEvent& e) {
-                                         T* t = dynamic_cast<T*>(&c);
+                                         T* t = ComponentCast<T>(c);
                                          if (t == nullptr) return false;
                                          (t->*method)(e);
                                          return true;

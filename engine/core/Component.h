@@ -9,8 +9,11 @@
 // The hooks are public so ComponentType can tell which ones a type overrides; only the engine
 // calls them.
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 #include "engine/core/ComponentType.h"
 #include "engine/core/Ref.h"
@@ -20,6 +23,11 @@ namespace engine {
 class GameObject;
 class World;
 class Routine;
+class Component;
+namespace detail {
+template <class T>
+[[gnu::noinline]] T* LearnCast(Component& c);
+}  // namespace detail
 struct RoutineHandle;
 
 class Component {
@@ -62,6 +70,10 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    template <class T>
+    friend T* ComponentCast(Component& c);
+    template <class T>
+    friend T* detail::LearnCast(Component& c);
 
     GameObject* owner_ = nullptr;
     const ComponentType* type_ = nullptr;
@@ -75,6 +87,48 @@ private:
     friend class RoutineScheduler;
     int routineCount_ = 0;  // routines hosted now: lets deactivation skip the scheduler
 };
+
+namespace detail {
+inline constexpr int32_t kCastUnknown = INT32_MIN;  // not asked yet for this component type
+inline constexpr int32_t kCastNone = INT32_MAX;     // components of this type are no T
+// Where the T part of a component lies from its start, by ComponentType::index.
+template <class T>
+std::vector<int32_t>& CastOffsets() {
+    static std::vector<int32_t> offsets;
+    return offsets;
+}
+// The first cast of a component type to T (or one of a component not attached yet): a
+// dynamic_cast, whose offset is remembered. Out of line: the look-up is all a caller inlines.
+template <class T>
+T* LearnCast(Component& c) {
+    T* const t = dynamic_cast<T*>(&c);
+    if (c.type_ == nullptr) return t;
+    std::vector<int32_t>& offsets = CastOffsets<T>();
+    const uint32_t index = c.type_->Index();
+    if (index >= offsets.size())
+        offsets.resize(std::max<size_t>(index + 1, ComponentType::Count()), kCastUnknown);
+    offsets[index] =
+        t == nullptr
+            ? kCastNone
+            : static_cast<int32_t>(reinterpret_cast<char*>(t) - reinterpret_cast<char*>(&c));
+    return t;
+}
+}  // namespace detail
+
+template <class T>
+T* ComponentCast(Component& c) {
+    if (c.type_ != nullptr) {
+        const std::vector<int32_t>& offsets = detail::CastOffsets<T>();
+        const uint32_t index = c.type_->Index();
+        if (index < offsets.size()) {
+            const int32_t offset = offsets[index];
+            if (offset == detail::kCastNone) return nullptr;
+            if (offset != detail::kCastUnknown)
+                return reinterpret_cast<T*>(reinterpret_cast<char*>(&c) + offset);
+        }
+    }
+    return detail::LearnCast<T>(c);
+}
 
 template <class T>
 uint32_t DetectCallbacks() {

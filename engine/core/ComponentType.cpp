@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -12,7 +13,21 @@ std::map<std::string, ComponentType*, std::less<>>& Names() {
     static std::map<std::string, ComponentType*, std::less<>> names;
     return names;
 }
+
+// Atomic: a type's first use may come from any thread (its entry is made in a thread-safe static).
+std::atomic<uint32_t>& TypeCount() {
+    static std::atomic<uint32_t> count{0};
+    return count;
+}
 }  // namespace
+
+uint32_t ComponentType::NextIndex() {
+    return TypeCount()++;
+}
+
+uint32_t ComponentType::Count() {
+    return TypeCount();
+}
 
 const FieldInfo* ComponentType::FindField(std::string_view fieldName) const {
     for (const FieldInfo& f : fields) {

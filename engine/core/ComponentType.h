@@ -29,8 +29,12 @@ enum CallbackBits : uint32_t {
     kCallbackLateUpdate = 1u << 2,
 };
 
+// Made only by Of<T>, once per type, so that each has an index of its own.
 class ComponentType {
 public:
+    ComponentType(const ComponentType&) = delete;
+    ComponentType& operator=(const ComponentType&) = delete;
+
     std::string name;
     uint32_t callbacks = 0;
     std::function<std::unique_ptr<Component>()> create;                 // empty: not creatable
@@ -43,11 +47,35 @@ public:
     template <class T>
     static ComponentType& Of();
 
+    // Dense, from 0 in order of first use: ComponentCast's tables are indexed by it.
+    uint32_t Index() const { return index_; }
+    // Types that have an entry so far (one more than the highest index).
+    static uint32_t Count();
+
     // Registered types by name (the names used in files).
     static const ComponentType* Find(std::string_view name);
     static void RegisterName(ComponentType& type, std::string name);
     static std::vector<const ComponentType*> Registered();
+
+private:
+    ComponentType() = default;
+    static uint32_t NextIndex();
+
+    uint32_t index_ = 0;
 };
+
+// dynamic_cast<T*>(&c) for a component, remembered per component type: the offset from a
+// component to its T part is the same for every component of one dynamic type, so after the
+// first cast of a type it is one table look-up. Contact delivery, GetComponent and the pools ask
+// this for every component they pass (dynamic_cast walks the class hierarchy each time, hundreds
+// of instructions for a cross-cast). A component's ComponentType is always that of its dynamic
+// type (the engine takes it from the type it creates), and components live on the main thread.
+template <class T>
+T* ComponentCast(Component& c);
+template <class T>
+const T* ComponentCast(const Component& c) {
+    return ComponentCast<T>(const_cast<Component&>(c));
+}
 
 // A type's unqualified name, demangled ("Camera", "EventInfo<engine::Vec3>").
 std::string DemangledName(const std::type_info& info);
@@ -61,6 +89,7 @@ ComponentType& ComponentType::Of() {
     static_assert(std::is_base_of_v<Component, T>);
     static ComponentType* type = [] {
         auto* t = new ComponentType;  // lives for the process: types are never unregistered
+        t->index_ = NextIndex();
         t->name = DemangledName(typeid(T));
         t->callbacks = DetectCallbacks<T>();
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {

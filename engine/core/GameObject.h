@@ -88,17 +88,14 @@ public:
     T* GetComponent() const {
         for (const auto& c : components_) {
             if (c->destroyed_) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = ComponentCast<T>(*c)) return t;
         }
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
-        for (const auto& c : components_) {
-            if (c->destroyed_) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        }
+        AppendComponents(out);
         return out;
     }
     // This object first, then its subtree depth-first in child order. Inactive objects are
@@ -116,8 +113,7 @@ public:
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
         VisitSubtree(includeInactive, [&](const GameObject& o) {
-            for (T* t : o.GetComponents<T>())
-                out.push_back(t);
+            o.AppendComponents(out);
             return true;
         });
         return out;
@@ -135,6 +131,13 @@ public:
 private:
     friend class World;
     friend class Component;
+    template <class T>
+    void AppendComponents(std::vector<T*>& out) const {
+        for (const auto& c : components_) {
+            if (c->destroyed_) continue;
+            if (auto* t = ComponentCast<T>(*c)) out.push_back(t);
+        }
+    }
     GameObject(World& world, std::string name);
 
     void Attach(std::unique_ptr<Component> component, const ComponentType& type);

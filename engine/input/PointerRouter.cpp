@@ -37,7 +37,7 @@ int64_t RankOf(const GameObject& o) {
 
 bool HasListener(const GameObject& o) {
     for (const auto& c : o.Components()) {
-        if (c->IsActiveAndEnabled() && dynamic_cast<const PointerListener*>(c.get())) return true;
+        if (c->IsActiveAndEnabled() && ComponentCast<PointerListener>(*c) != nullptr) return true;
     }
     return false;
 }
@@ -111,7 +111,7 @@ void PointerRouter::Send(GameObject* target, Callback callback, const PointerEve
     listeners_.clear();
     for (const auto& c : target->Components()) {
         if (!c->IsActiveAndEnabled()) continue;
-        if (auto* l = dynamic_cast<PointerListener*>(c.get())) listeners_.push_back({c.get(), l});
+        if (auto* l = ComponentCast<PointerListener>(*c)) listeners_.push_back({c.get(), l});
     }
     for (const Listener& entry : listeners_) {
         const Component* c = entry.component.Get();

@@ -224,7 +224,7 @@ void Physics2D::Deliver(const Event& e, int side) {
 
     listeners_.clear();
     for (const auto& c : self->Components()) {
-        if (auto* l = dynamic_cast<ContactListener*>(c.get())) listeners_.push_back({c.get(), l});
+        if (auto* l = ComponentCast<ContactListener>(*c)) listeners_.push_back({c.get(), l});
     }
     for (const Listener& entry : listeners_) {
         if (!entry.component) continue;  // destroyed by an earlier callback

@@ -1,6 +1,7 @@
 #pragma once
 // Walks an object's components of one type without building a list (GetComponents allocates,
-// and the layout, hit-test and draw passes run over every UI element each frame).
+// and the layout, hit-test and draw passes run over every UI element each frame). The type test
+// is ComponentCast's table look-up: a dynamic_cast here was a third of a headless battle's time.
 
 #include "engine/core/GameObject.h"
 
@@ -10,14 +11,14 @@ namespace engine::ui_detail {
 template <class T, class F>
 void ForEach(const GameObject& object, F&& f) {
     for (const auto& c : object.Components()) {
-        if (auto* t = dynamic_cast<T*>(c.get())) f(*t);
+        if (auto* t = ComponentCast<T>(*c)) f(*t);
     }
 }
 
 template <class T>
 bool Has(const GameObject& object) {
     for (const auto& c : object.Components()) {
-        if (dynamic_cast<const T*>(c.get()) != nullptr) return true;
+        if (ComponentCast<T>(*c) != nullptr) return true;
     }
     return false;
 }

@@ -35,9 +35,8 @@ constexpr uint32_t kListenerKinds = kPressKinds | UIPointerEventBit(UIPointerEve
 
 uint32_t KindsOf(const Component& c) {
     uint32_t kinds = 0;
-    if (const auto* h = dynamic_cast<const UIPointerHandler*>(&c))
-        kinds |= h->HandledPointerEvents();
-    if (dynamic_cast<const PointerListener*>(&c) != nullptr) kinds |= kListenerKinds;
+    if (const auto* h = ComponentCast<UIPointerHandler>(c)) kinds |= h->HandledPointerEvents();
+    if (ComponentCast<PointerListener>(c) != nullptr) kinds |= kListenerKinds;
     return kinds;
 }
 
@@ -124,10 +123,11 @@ void UIInputDispatcher::Deliver(GameObject& target, UIPointerEvent event) {
             return c != nullptr && c->IsActiveAndEnabled() ? c : nullptr;
         };
         World::Guarded("UI pointer event", [&] {
-            auto* h = dynamic_cast<UIPointerHandler*>(live());
+            Component* c = live();
+            auto* h = c != nullptr ? ComponentCast<UIPointerHandler>(*c) : nullptr;
             if (h != nullptr && (h->HandledPointerEvents() & bit) != 0) h->OnPointerEvent(event);
-            auto* l =
-                (kListenerKinds & bit) != 0 ? dynamic_cast<PointerListener*>(live()) : nullptr;
+            c = (kListenerKinds & bit) != 0 ? live() : nullptr;
+            auto* l = c != nullptr ? ComponentCast<PointerListener>(*c) : nullptr;
             if (l != nullptr) CallListener(*l, event, world);
         });
     }

@@ -146,7 +146,7 @@ struct DrawWalk {
         }
         for (const auto& c : o.Components()) {
             if (!c->IsActiveAndEnabled()) continue;
-            if (const auto* hook = dynamic_cast<const UIDrawHook*>(c.get())) {
+            if (const auto* hook = ComponentCast<UIDrawHook>(*c)) {
                 World::Guarded("UI draw", [&] { hook->DrawOverChildren(ctx); });
             }
         }

@@ -91,11 +91,12 @@ void PlantManager::PutPlant(int row, int col, BasePlant* plant, engine::GameObje
     // OnPut may destroy components or the plant; the list is taken first and each entry checked.
     std::vector<engine::Ref<engine::Component>> handlers;
     for (const auto& component : object.Components()) {
-        if (dynamic_cast<IPutPlant*>(component.get()) != nullptr)
+        if (engine::ComponentCast<IPutPlant>(*component) != nullptr)
             handlers.emplace_back(component.get());
     }
     for (const auto& handler : handlers) {
-        if (auto* put = dynamic_cast<IPutPlant*>(handler.Get())) put->OnPut();
+        engine::Component* c = handler.Get();
+        if (auto* put = c != nullptr ? engine::ComponentCast<IPutPlant>(*c) : nullptr) put->OnPut();
     }
     putPlants[static_cast<size_t>(row)][static_cast<size_t>(col)] = plant;
     EventCenter::Instance().EventTrigger<int>(E_EventType::E_PUT_PLANT_MAP, plant->plantId);

@@ -79,7 +79,7 @@ void BasePlant::PutPlant() {
 void BasePlant::Injured(BaseZombie* zombie) {
     if (isDead || zombie == nullptr) return;
     for (const auto& component : Object().Components()) {
-        auto* guard = dynamic_cast<IBiteGuard*>(component.get());
+        auto* guard = engine::ComponentCast<IBiteGuard>(*component);
         if (guard != nullptr && guard->TakeBite(*zombie)) return;
     }
     HpObj* hp = hpObj.Get();

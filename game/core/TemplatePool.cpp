@@ -34,7 +34,7 @@ void TemplatePool::Push(engine::GameObject* obj) {
     }
     obj->SetActive(false);
     for (const auto& component : obj->Components()) {
-        if (auto* poolable = dynamic_cast<IPoolObject*>(component.get())) poolable->ResetInfo();
+        if (auto* poolable = engine::ComponentCast<IPoolObject>(*component)) poolable->ResetInfo();
     }
     idle_.emplace_back(obj);
 }

@@ -295,12 +295,21 @@ TEST_F(PauseTest, EveryTouchTargetOfTheBattleIsAFingersWidth) {
     constexpr float kViewHeight = 6.0f;  // world units the camera shows
     game::PlantManager::Instance().SetPlayerSelectPlants({1, 2, 3});
     BeginBattle();
+    // GCC 12 reads the loop's temporary list as used after its deletion (a false
+    // -Wuse-after-free once the component look-up inlines).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuse-after-free"
+#endif
     auto dealt = [&] {
         int n = 0;
         for (engine::GameObject* root : World().Roots())
             n += static_cast<int>(root->GetComponentsInChildren<game::MapPlantCard>().size());
         return n == 3;
     };
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     ASSERT_TRUE(h.StepUntil(dealt, 5.0)) << "the card bar deals the hand";
     auto worldShare = [&](const engine::GameObject& o) {
         const auto* box = o.GetComponent<engine::BoxCollider2D>();
