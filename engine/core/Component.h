@@ -83,7 +83,7 @@ private:
     bool started_ = false;
     bool live_ = false;  // OnEnable has run and OnDisable has not: registered for dispatch
     bool destroyed_ = false;
-    int dispatchIndex_[3] = {-1, -1, -1};  // positions in the world's Update/Fixed/Late lists
+    int dispatchSlot_[3] = {-1, -1, -1};  // slots in the world's Update/Fixed/Late lists
     friend class RoutineScheduler;
     int routineCount_ = 0;  // routines hosted now: lets deactivation skip the scheduler
 };

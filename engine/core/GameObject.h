@@ -16,7 +16,10 @@ namespace engine {
 
 class World;
 
-class GameObject {
+// Aligned to a cache line, whose first one holds what the frame reads of most objects (the
+// transform, the parent, the active flags, the world and the handle): walks over thousands of
+// scattered objects then miss once per object, not twice or three times.
+class alignas(64) GameObject {
 public:
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
@@ -155,13 +158,8 @@ private:
     }
     bool InTemplate() const;
 
-    World* world_;
-    SlotId id_;
-    std::string name_;
-    std::string tag_ = "Untagged";
+    // The first cache line (64 bytes).
     GameObject* parent_ = nullptr;
-    std::vector<GameObject*> children_;  // owned: destroyed with this object
-    std::vector<std::unique_ptr<Component>> components_;
     Vec3 localPosition_;
     float localRotation_ = 0.0f;
     Vec3 localScale_{1, 1, 1};
@@ -171,6 +169,13 @@ private:
     bool isTemplateRoot_ = false;
     bool destroying_ = false;
     bool dying_ = false;  // being destroyed right now (World::DestroyNow is under way)
+    World* world_;
+    SlotId id_;
+    // The rest.
+    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<GameObject*> children_;  // owned: destroyed with this object
+    std::string tag_ = "Untagged";
+    std::string name_;
 };
 
 template <class T>

@@ -19,7 +19,7 @@ World::World() {
     previous_ = current_;
     current_ = this;
     for (auto& list : lists_)
-        list.reserve(1024);
+        list.items.reserve(1024);
 }
 
 World::~World() {
@@ -280,21 +280,32 @@ void World::AddToDispatch(Component& c) {
     static constexpr uint32_t kBits[kListCount] = {kCallbackUpdate, kCallbackFixedUpdate,
                                                    kCallbackLateUpdate};
     for (int l = 0; l < kListCount; ++l) {
-        if ((mask & kBits[l]) && c.dispatchIndex_[l] < 0) {
-            c.dispatchIndex_[l] = static_cast<int>(lists_[l].size());
-            lists_[l].push_back(&c);
+        if ((mask & kBits[l]) == 0 || c.dispatchSlot_[l] >= 0) continue;
+        CallbackList& list = lists_[l];
+        uint32_t slot;
+        if (!list.freeSlots.empty()) {
+            slot = list.freeSlots.back();
+            list.freeSlots.pop_back();
+        } else {
+            slot = static_cast<uint32_t>(list.position.size());
+            list.position.push_back(0);
         }
+        list.position[slot] = static_cast<uint32_t>(list.items.size());
+        list.items.push_back({&c, slot});
+        c.dispatchSlot_[l] = static_cast<int>(slot);
     }
 }
 
 void World::ComponentStoppedLive(Component& c) {
     c.live_ = false;
     for (int l = 0; l < kListCount; ++l) {
-        if (c.dispatchIndex_[l] >= 0) {
-            lists_[l][c.dispatchIndex_[l]] = nullptr;
-            c.dispatchIndex_[l] = -1;
-            listDirty_[l] = true;
-        }
+        if (c.dispatchSlot_[l] < 0) continue;
+        CallbackList& list = lists_[l];
+        const auto slot = static_cast<uint32_t>(c.dispatchSlot_[l]);
+        list.items[list.position[slot]].component = nullptr;
+        list.freeSlots.push_back(slot);
+        ++list.holes;
+        c.dispatchSlot_[l] = -1;
     }
 }
 
@@ -319,9 +330,20 @@ void World::RunStarts() {
     }
 }
 
+namespace {
+// How many components ahead the dispatch loops ask for a component's memory, and for its object's
+// (which needs the component's owner pointer, so later).
+constexpr size_t kPrefetchFar = 8;
+constexpr size_t kPrefetchNear = 4;
+inline void Prefetch(const void* p) {
+    __builtin_prefetch(p);
+}
+}  // namespace
+
 template <World::DispatchList kList>
 void World::Dispatch() {
-    std::vector<Component*>& items = lists_[kList];
+    CallbackList& list = lists_[kList];
+    std::vector<CallbackList::Entry>& items = list.items;
     const size_t count = items.size();  // components added during the pass wait for next frame
     // One try block around the loop (it costs nothing until something throws); after a throw the
     // walk resumes with the next component.
@@ -329,7 +351,18 @@ void World::Dispatch() {
     while (i < count) {
         try {
             for (; i < count; ++i) {
-                Component* c = items[i];
+                // The components lie scattered over the heap, in no order the list could follow:
+                // ask for a component's first line, and a little later for its object's, some
+                // calls ahead, so their misses overlap with the work of the calls between.
+                if (i + kPrefetchFar < count) {
+                    if (const Component* ahead = items[i + kPrefetchFar].component) Prefetch(ahead);
+                }
+                if (i + kPrefetchNear < count) {
+                    if (const Component* ahead = items[i + kPrefetchNear].component) {
+                        Prefetch(ahead->owner_);
+                    }
+                }
+                Component* c = items[i].component;
                 if (c == nullptr) continue;
                 if constexpr (kList == kUpdateList) c->Update();
                 if constexpr (kList == kFixedList) c->FixedUpdate();
@@ -342,16 +375,15 @@ void World::Dispatch() {
             ++i;
         }
     }
-    if (listDirty_[kList]) {
+    if (list.holes > 0 && list.holes * 4 >= items.size()) {
         size_t out = 0;
-        for (size_t k = 0; k < items.size(); ++k) {
-            if (Component* c = items[k]) {
-                c->dispatchIndex_[kList] = static_cast<int>(out);
-                items[out++] = c;
-            }
+        for (const CallbackList::Entry& e : items) {
+            if (e.component == nullptr) continue;
+            list.position[e.slot] = static_cast<uint32_t>(out);
+            items[out++] = e;
         }
         items.resize(out);
-        listDirty_[kList] = false;
+        list.holes = 0;
     }
 }
 

@@ -212,8 +212,22 @@ private:
     std::vector<GameObject*> templates_;
     std::vector<SlotId> wakeQueue_;       // objects being (de)activated, see OnHierarchyActivated
     std::vector<GameObject*> walkStack_;  // scratch of CollectSubtree
-    std::vector<Component*> lists_[kListCount];
-    bool listDirty_[kListCount] = {};
+    // The components of one frame callback, in the order they joined (after their Start). A
+    // component that leaves is nulled in place, and the holes are closed once they make up a
+    // quarter of the list. Each member has a slot whose entry in `position` says where it stands,
+    // so closing the holes rewrites that small table instead of every moved component (thousands
+    // of objects scattered over the heap, each a cache miss).
+    struct CallbackList {
+        struct Entry {
+            Component* component;  // nullptr: left since the holes were last closed
+            uint32_t slot;
+        };
+        std::vector<Entry> items;
+        std::vector<uint32_t> position;   // by slot: the member's index in items
+        std::vector<uint32_t> freeSlots;  // slots of members that left
+        size_t holes = 0;
+    };
+    CallbackList lists_[kListCount];
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<ObjectRef> pendingDestroys_;
     std::vector<Ref<Component>> pendingComponentDestroys_;
