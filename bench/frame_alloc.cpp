@@ -18,7 +18,12 @@
 // BattleScene.h), 600 frames counted once the pools are warm.
 //   build/bench/frame_alloc
 //   xvfb-run -a build/bench/frame_alloc --window
+// With --trace, each allocation counted prints its call stack to stderr (module+offset
+// addresses; `addr2line -C -f -e build/bench/frame_alloc 0x...` names them), to find where a
+// steady frame still allocates.
 #include <SDL.h>
+#include <execinfo.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
@@ -51,26 +56,55 @@
 namespace {
 std::atomic<long> g_allocations{0};
 std::atomic<long> g_sdlAllocations{0};
+// --trace: stacks of the allocations made while counting (g_measuring).
+bool g_trace = false;
+std::atomic<bool> g_measuring{false};
+thread_local bool t_inTrace = false;
+
+void Trace(const char* header, size_t length);
+
+void Counted() {
+    ++g_allocations;
+    Trace("--- allocation\n", 15);
+}
+
+void Trace(const char* header, size_t length) {
+    if (!g_trace || !g_measuring || t_inTrace) return;
+    t_inTrace = true;  // backtrace itself may allocate the first time
+    void* frames[24];
+    const int n = backtrace(frames, 24);
+    (void)!write(2, header, length);
+    backtrace_symbols_fd(frames, n, 2);
+    t_inTrace = false;
+}
 
 void* CountedMalloc(size_t size) {
     ++g_sdlAllocations;
+    Trace("--- SDL allocation\n", 19);
     return std::malloc(size);
 }
 void* CountedCalloc(size_t count, size_t size) {
     ++g_sdlAllocations;
+    Trace("--- SDL allocation\n", 19);
     return std::calloc(count, size);
 }
 void* CountedRealloc(void* p, size_t size) {
     ++g_sdlAllocations;
+    Trace("--- SDL allocation\n", 19);
     return std::realloc(p, size);
 }
 void CountedFree(void* p) {
     std::free(p);
 }
+// Not inlined into the operators below: GCC would take a free() of what operator new returned
+// for a mismatched pair.
+[[gnu::noinline]] void Release(void* p) noexcept {
+    std::free(p);
+}
 }  // namespace
 
 void* operator new(std::size_t size) {
-    ++g_allocations;
+    Counted();
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
@@ -78,28 +112,28 @@ void* operator new[](std::size_t size) {
     return operator new(size);
 }
 void* operator new(std::size_t size, std::align_val_t align) {
-    ++g_allocations;
+    Counted();
     const auto a = static_cast<std::size_t>(align);
     if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
     throw std::bad_alloc();
 }
 void operator delete(void* p) noexcept {
-    std::free(p);
+    Release(p);
 }
 void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
+    Release(p);
 }
 void operator delete[](void* p) noexcept {
-    std::free(p);
+    Release(p);
 }
 void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
+    Release(p);
 }
 void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
+    Release(p);
 }
 void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
+    Release(p);
 }
 
 namespace {
@@ -186,6 +220,7 @@ public:
         if (frame_ == kWarmup) {
             cppBefore_ = g_allocations.load();
             sdlBefore_ = g_sdlAllocations.load();
+            g_measuring = true;
         }
     }
     bool EndFrame(engine::World& world) override {
@@ -196,6 +231,7 @@ public:
         if (++frame_ == kWarmup + kFrames) {
             cppDuring_ = g_allocations.load() - cppBefore_;
             sdlDuring_ = g_sdlAllocations.load() - sdlBefore_;
+            g_measuring = false;
         }
         return true;
     }
@@ -229,8 +265,10 @@ void BattleCase() {
     for (int i = 0; i < kBattleWarmup; ++i)
         battle.Step();
     const long before = g_allocations.load();
+    g_measuring = true;
     for (int i = 0; i < kFrames; ++i)
         battle.Step();
+    g_measuring = false;
     const long during = g_allocations.load() - before;
     engine::Log::SetConsoleEnabled(true);
     std::printf("battle frames: %d, zombies: %d (eating %d), bullets: %d, plants: 45\n", kFrames,
@@ -244,7 +282,12 @@ void BattleCase() {
 
 int main(int argc, char** argv) {
     SDL_SetMemoryFunctions(CountedMalloc, CountedCalloc, CountedRealloc, CountedFree);
-    const bool window = argc > 1 && std::string_view(argv[1]) == "--window";
+    bool window = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        window = window || arg == "--window";
+        g_trace = g_trace || arg == "--trace";
+    }
     if (!window) setenv("SDL_VIDEODRIVER", "dummy", 1);
     const std::filesystem::path user =
         std::filesystem::temp_directory_path() / "lawnguard-frame-alloc";

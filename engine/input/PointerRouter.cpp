@@ -72,6 +72,9 @@ GameObject* PointerRouter::TargetAt(Vec2 windowPixels) {
     if (physics == nullptr || Camera::Main(world_) == nullptr) return nullptr;
     const Vec3 w = ToWorld(windowPixels);
     hits_.clear();
+    // Room for every collider under the pointer at once, grown ahead of the scene's: a crowd
+    // drifting under a still pointer reaches new counts now and then, each one a reallocation.
+    if (hits_.capacity() < physics->ColliderCount()) hits_.reserve(2 * physics->ColliderCount());
     physics->OverlapPoint({w.x, w.y}, hits_);
 
     GameObject* best = nullptr;

@@ -29,15 +29,20 @@ uint32_t BroadPhase::CreateProxy(const Aabb& box, uint64_t group, uint8_t flags)
         groups_.push_back(kNoGroup);
         flags_.push_back(0);
         alive_.push_back(0);
-        listed_.push_back(0);
+        listed_.push_back(kNotListed);
     }
     boxes_[id] = Sanitised(box);
     groups_[id] = group;
     flags_[id] = flags;
     alive_[id] = 1;
-    // A reused id may still stand in last step's order; it is sorted into place from there.
-    if (!listed_[id]) {
-        listed_[id] = 1;
+    // A reused id is a new box somewhere else (a pooled object back in play): its place in last
+    // step's order says nothing about where it goes now, and sorting it in from there could move
+    // it across the whole order. It joins the new proxies; its stale entry leaves the order.
+    if (listed_[id] == kNotListed) {
+        listed_[id] = kInAdded;
+        added_.push_back(id);
+    } else if (listed_[id] == kInOrder) {
+        listed_[id] = kInOrderAndAdded;
         added_.push_back(id);
     }
     ++live_;
@@ -59,13 +64,20 @@ void BroadPhase::SetBox(uint32_t id, const Aabb& box, uint8_t flags) {
 void BroadPhase::SortOrder(bool sweepX) {
     auto lower = [this, sweepX](uint32_t id) { return sweepX ? boxes_[id].minX : boxes_[id].minY; };
     auto less = [&lower](uint32_t a, uint32_t b) { return lower(a) < lower(b); };
-    auto keep = [this](uint32_t id) {
-        if (alive_[id]) return true;
-        listed_[id] = 0;
-        return false;
-    };
-    std::erase_if(order_, [&keep](uint32_t id) { return !keep(id); });
-    std::erase_if(added_, [&keep](uint32_t id) { return !keep(id); });
+    std::erase_if(order_, [this](uint32_t id) {
+        if (listed_[id] == kInOrderAndAdded) {
+            listed_[id] = kInAdded;  // created anew: its entry in added_ stands for it
+            return true;
+        }
+        if (alive_[id]) return false;
+        listed_[id] = kNotListed;
+        return true;
+    });
+    std::erase_if(added_, [this](uint32_t id) {
+        if (alive_[id]) return false;
+        listed_[id] = kNotListed;
+        return true;
+    });
 
     if (sweepX != lastSweepX_) {
         std::sort(order_.begin(), order_.end(), less);
@@ -92,9 +104,13 @@ void BroadPhase::SortOrder(bool sweepX) {
     }
     if (!added_.empty()) {
         std::sort(added_.begin(), added_.end(), less);
-        const auto middle = static_cast<std::ptrdiff_t>(order_.size());
-        order_.insert(order_.end(), added_.begin(), added_.end());
-        std::inplace_merge(order_.begin(), order_.begin() + middle, order_.end(), less);
+        for (const uint32_t id : added_)
+            listed_[id] = kInOrder;
+        // Merged into a kept buffer (std::inplace_merge would allocate one each time).
+        merged_.resize(order_.size() + added_.size());
+        std::merge(order_.begin(), order_.end(), added_.begin(), added_.end(), merged_.begin(),
+                   less);
+        order_.swap(merged_);
         added_.clear();
     }
     lastSweepX_ = sweepX;
@@ -116,8 +132,9 @@ std::span<const BroadPhase::Pair> BroadPhase::FindPairs() {
         syy += cy * cy;
         ++n;
     };
-    for (uint32_t id : order_)
-        accumulate(id);
+    for (uint32_t id : order_) {
+        if (listed_[id] != kInOrderAndAdded) accumulate(id);  // else counted with added_
+    }
     for (uint32_t id : added_)
         accumulate(id);
     if (n < 2) {

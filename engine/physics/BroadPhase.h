@@ -10,8 +10,10 @@
 // need not look either up per pair.
 //
 // The sorted order is kept between calls. Objects move little from one physics step to the next,
-// so an insertion sort of last step's order is close to linear; new proxies are sorted apart and
-// merged in, and an order that moved too much (teleports, a change of sweep axis) is sorted anew.
+// so an insertion sort of last step's order is close to linear; new proxies (and reused ids, which
+// are new boxes elsewhere) are sorted apart and merged in, and an order that moved too much
+// (teleports, a change of sweep axis) is sorted anew. Every buffer is kept and reused, so a step
+// allocates nothing once they have grown to the scene's size.
 
 #include <cstddef>
 #include <cstdint>
@@ -61,10 +63,14 @@ private:
     std::vector<uint64_t> groups_;  // by proxy id
     std::vector<uint8_t> flags_;    // by proxy id
     std::vector<uint8_t> alive_;    // by proxy id
-    std::vector<uint8_t> listed_;   // by proxy id: in order_ or added_ (maybe destroyed since)
+    // Where an id is listed (it may have been destroyed since): kInOrderAndAdded is an id that
+    // was destroyed and created anew since the last FindPairs, whose old entry in order_ goes.
+    enum Listed : uint8_t { kNotListed, kInOrder, kInAdded, kInOrderAndAdded };
+    std::vector<uint8_t> listed_;   // by proxy id: a Listed
     std::vector<uint32_t> free_;    // destroyed ids, reused
     std::vector<uint32_t> order_;   // live ids sorted by lower edge, as of the last FindPairs
     std::vector<uint32_t> added_;   // created since the last FindPairs
+    std::vector<uint32_t> merged_;  // scratch: order_ and added_ merged
     std::vector<float> sortedMin_;  // scratch: lower edges on the sweep axis, in order
     struct Sorted {                 // 32 bytes: what the sweep reads of a proxy, in sweep order
         Aabb box;

@@ -63,21 +63,20 @@ void Physics2D::Add(BoxCollider2D& collider) {
     if (id >= owners_.size()) owners_.resize(id + 1, nullptr);
     owners_[id] = &collider;
     if (id >= touching_.size()) touching_.resize(id + 1);
-    touching_[id].Clear();
-    touching_[id].Reserve();
+    touching_[id].Clear(touchBlocks_);
     if (id >= objects_.size()) objects_.resize(id + 1, nullptr);
     objects_[id] = &collider.Object();
     collider.proxy_ = id;
 }
 
 void Physics2D::Link(uint32_t a, uint32_t b) {
-    touching_[a].Add(b);
-    touching_[b].Add(a);
+    touching_[a].Add(b, touchBlocks_);
+    touching_[b].Add(a, touchBlocks_);
 }
 
 void Physics2D::Unlink(uint32_t a, uint32_t b) {
-    touching_[a].Drop(b);
-    touching_[b].Drop(a);
+    touching_[a].Drop(b, touchBlocks_);
+    touching_[b].Drop(a, touchBlocks_);
 }
 
 void Physics2D::Remove(BoxCollider2D& collider) {
@@ -86,7 +85,7 @@ void Physics2D::Remove(BoxCollider2D& collider) {
     // End its contacts now, while both objects can still be read.
     TouchList& touching = touching_[id];
     while (!touching.Empty()) {
-        const uint32_t other = touching.Back();
+        const uint32_t other = touching.Back(touchBlocks_);
         Unlink(id, other);
         const uint64_t key = Key(std::min(id, other), std::max(id, other));
         if (Contact* c = contacts_.Find(key)) {

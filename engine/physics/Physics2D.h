@@ -97,6 +97,7 @@ private:
     std::vector<BoxCollider2D*> owners_;      // by proxy id; nullptr for free ids
     std::vector<const GameObject*> objects_;  // by proxy id: the events' objects, kept dense
     std::vector<TouchList> touching_;         // by proxy id
+    TouchBlocks touchBlocks_;                 // the lists' ids past their inline ones
     ContactTable contacts_;
     uint32_t stamp_ = 0;            // counts steps: a contact whose `seen` lags has ended
     std::vector<Candidate> fresh_;  // scratch: overlaps that begin a contact this step

@@ -1,5 +1,6 @@
 // The sort-and-sweep broad phase against a brute-force pair list, over several steps of motion,
-// with proxies created and destroyed between steps and fields spread along either axis.
+// with proxies created and destroyed between steps (ids reused, once or more before a step) and
+// fields spread along either axis.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -75,6 +76,12 @@ TEST_P(BroadPhaseField, MatchesBruteForceWhileBoxesMoveAppearAndVanish) {
             ids.push_back(bp.CreateProxy(randomBox()));
         bp.DestroyProxy(ids.back());
         ids.back() = bp.CreateProxy(randomBox());
+        // ...one twice over, and one created and destroyed again before the step.
+        for (int twice = 0; twice < 2; ++twice) {
+            bp.DestroyProxy(ids.front());
+            ids.front() = bp.CreateProxy(randomBox());
+        }
+        bp.DestroyProxy(bp.CreateProxy(randomBox()));
 
         ASSERT_EQ(Pairs(bp), BruteForce(bp, ids)) << f.name << " step " << s;
         EXPECT_EQ(bp.ProxyCount(), ids.size());
