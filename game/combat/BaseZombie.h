@@ -156,9 +156,10 @@ private:
     bool lifeStarted_ = false;
     double houseDeadAt_ = 0.0;  // set when it entered the house
     double releaseAt_ = 0.0;    // set when it died with its animation
-    // ZombieManager's book-keeping: on its list, and its place in the list's order.
+    // ZombieManager's book-keeping: on its list, and how many times it has been put on it (an
+    // entry of the manager's index made for an earlier listing does not stand for it).
     bool listed_ = false;
-    uint64_t listKey_ = 0;
+    uint32_t listings_ = 0;
 };
 
 }  // namespace game

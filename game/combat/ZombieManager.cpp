@@ -85,8 +85,8 @@ void ZombieManager::CreateZombie(int zombieId, engine::GameObject* parent, engin
 void ZombieManager::Add(BaseZombie* zombie) {
     zombies.emplace_back(zombie);
     zombie->listed_ = true;
-    zombie->listKey_ = nextKey_++;
-    extras_.push_back({engine::Ref<BaseZombie>(zombie), zombie->listKey_});
+    ++zombie->listings_;
+    extras_.push_back({engine::Ref<BaseZombie>(zombie), nextKey_++, zombie->listings_});
     ++expectedSize_;
 }
 
@@ -129,45 +129,60 @@ bool ZombieManager::IndexStale() const {
 
 bool ZombieManager::Current(const Entry& entry, BaseZombie*& zombie) {
     zombie = entry.zombie.Get();
-    return zombie != nullptr && zombie->listed_ && zombie->listKey_ == entry.key;
+    return zombie != nullptr && zombie->listed_ && zombie->listings_ == entry.listing;
+}
+
+void ZombieManager::GatherListed() {
+    // One pass over the scattered zombies, reading each once and writing only those listed from
+    // outside since (the list is public): entries whose object is gone leave (a zombie destroyed
+    // before it ever woke cannot take itself off), and the positions of those that can be found
+    // are copied into found_, which the rest of the build reads instead of the zombies. Their
+    // keys are their places in the list.
+    found_.clear();
+    size_t kept = 0;
+    for (size_t i = 0; i < zombies.size(); ++i) {
+        BaseZombie* z = zombies[i].Get();
+        if (z == nullptr) continue;
+        if (!z->listed_) {
+            z->listed_ = true;
+            ++z->listings_;
+        }
+        if (!z->isDead) {
+            const engine::Vec3 p = z->Object().Position();
+            if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) {
+                found_.push_back({static_cast<uint32_t>(kept), z->listings_, p.x, p.y});
+            }
+        }
+        zombies[kept++] = zombies[i];
+    }
+    zombies.resize(kept);
+    expectedSize_ = zombies.size();
+    extras_.clear();
+    nextKey_ = static_cast<uint32_t>(zombies.size());
 }
 
 void ZombieManager::BuildIndex() {
-    // Entries whose object is gone without dying (a zombie destroyed before it ever woke, which
-    // cannot take itself off) leave here; the event follows when that empties the list.
     const size_t listed = zombies.size();
-    std::erase_if(zombies, [](const engine::Ref<BaseZombie>& z) { return !z; });
+    GatherListed();
     if (zombies.size() != listed && zombies.empty()) {
         EventCenter::Instance().EventTrigger<engine::Vec3>(E_EventType::E_MAP_ZOMBIES_DEAD,
                                                            engine::Vec3{});
+        GatherListed();  // whatever the event's handlers listed meanwhile
     }
     const engine::World* world = engine::World::Current();
     indexFrame_ = world != nullptr ? world->Time().frameCount : 0;
     indexBattle_ = battle_;
-    expectedSize_ = zombies.size();
-    extras_.clear();
-    // Keys in list order (the list may have been changed from outside since).
-    for (size_t i = 0; i < zombies.size(); ++i) {
-        zombies[i]->listed_ = true;
-        zombies[i]->listKey_ = i;
-    }
-    nextKey_ = zombies.size();
 
     // The bounding box of everyone that can be found.
     float minX = std::numeric_limits<float>::infinity(), maxX = -minX;
     float minY = minX, maxY = -minX;
-    int count = 0;
-    for (const engine::Ref<BaseZombie>& ref : zombies) {
-        const BaseZombie* z = ref.Get();
-        if (z->isDead) continue;
-        const engine::Vec3 p = z->Object().Position();
-        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) continue;
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-        ++count;
+    for (const Found& f : found_) {
+        minX = std::min(minX, f.x);
+        maxX = std::max(maxX, f.x);
+        minY = std::min(minY, f.y);
+        maxY = std::max(maxY, f.y);
     }
+    const int count = static_cast<int>(found_.size());
     // About kZombiesPerCell zombies a cell, the cells as square as the box allows.
     const int cells = std::clamp(count / kZombiesPerCell, 1, kMaxCells);
     const float width = count > 0 ? std::max(maxX - minX, 1e-3f) : 1.0f;
@@ -182,24 +197,21 @@ void ZombieManager::BuildIndex() {
 
     // Counting sort by cell; within a cell the list order is kept.
     const size_t cellCount = static_cast<size_t>(cellsX_) * static_cast<size_t>(cellsY_);
+    // Room for the most cells a crowd of this size can be given whatever the shape of its box
+    // (cellsX_ × cellsY_ stays below twice `cells`), so a crowd of steady size never grows the
+    // table again however it moves.
+    const size_t mostCells = 2 * static_cast<size_t>(cells) + 1;
+    if (cellStart_.capacity() < mostCells) cellStart_.reserve(mostCells);
     cellStart_.assign(cellCount + 1, 0);
-    cellOf_.assign(zombies.size(), UINT32_MAX);
-    for (size_t i = 0; i < zombies.size(); ++i) {
-        const BaseZombie* z = zombies[i].Get();
-        if (z->isDead) continue;
-        const engine::Vec3 p = z->Object().Position();
-        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) continue;
-        const auto cell = static_cast<uint32_t>(CellY(p.y) * cellsX_ + CellX(p.x));
-        cellOf_[i] = cell;
-        ++cellStart_[cell + 1];
+    for (Found& f : found_) {
+        f.cell = static_cast<uint32_t>(CellY(f.y) * cellsX_ + CellX(f.x));
+        ++cellStart_[f.cell + 1];
     }
     for (size_t c = 0; c < cellCount; ++c)
         cellStart_[c + 1] += cellStart_[c];
-    entries_.resize(static_cast<size_t>(count));
-    for (size_t i = 0; i < zombies.size(); ++i) {
-        if (cellOf_[i] == UINT32_MAX) continue;
-        entries_[cellStart_[cellOf_[i]]++] = {zombies[i], static_cast<uint64_t>(i)};
-    }
+    entries_.resize(found_.size());
+    for (const Found& f : found_)
+        entries_[cellStart_[f.cell]++] = {zombies[f.listIndex], f.listIndex, f.listing, f.x, f.y};
     // The fill advanced every start to the next cell's: shift back by one.
     for (size_t c = cellCount; c > 0; --c)
         cellStart_[c] = cellStart_[c - 1];
@@ -221,7 +233,7 @@ BaseZombie* ZombieManager::GetMinDistanceZombie(engine::Vec3 pos, int row) {
     if (IndexStale()) BuildIndex();
     BaseZombie* best = nullptr;
     float bestDistance = GameDef::MapWidth;
-    uint64_t bestKey = std::numeric_limits<uint64_t>::max();
+    uint32_t bestKey = std::numeric_limits<uint32_t>::max();
     // A candidate must come strictly inside the 12-unit limit, or tie the best found so far.
     auto hopeless = [&](float lowerBound) {
         return lowerBound > bestDistance || (best == nullptr && lowerBound >= bestDistance);
@@ -242,8 +254,14 @@ BaseZombie* ZombieManager::GetMinDistanceZombie(engine::Vec3 pos, int row) {
     auto scan = [&](int cx, int cy) {
         const size_t cell =
             static_cast<size_t>(cy) * static_cast<size_t>(cellsX_) + static_cast<size_t>(cx);
-        for (uint32_t e = cellStart_[cell]; e < cellStart_[cell + 1]; ++e)
-            consider(entries_[e]);
+        for (uint32_t e = cellStart_[cell]; e < cellStart_[cell + 1]; ++e) {
+            // Where the zombie was when the grid was made tells, with the margin, whether it can
+            // be near enough to matter: only then is the zombie itself read (a cache miss each).
+            const Entry& entry = entries_[e];
+            const float dx = entry.x - pos.x, dy = entry.y - pos.y;
+            if (hopeless(std::sqrt(dx * dx + dy * dy) - kIndexMargin)) continue;
+            consider(entry);
+        }
     };
     for (const Entry& entry : extras_)
         consider(entry);

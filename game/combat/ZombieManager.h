@@ -9,9 +9,10 @@
 // Nearest-zombie queries (every homing bullet asks every frame) go through a grid of the listed
 // zombies' positions, rebuilt at the first query of each frame and whenever the list has changed,
 // so a query looks at the zombies near the point instead of all of them. The distances it compares
-// are the zombies' world positions at the moment of the query; the grid only decides which
-// zombies are worth measuring, with a margin of a whole unit for zombies that moved since it was
-// built (a zombie walks a few hundredths of a unit per frame; the house door moves it a tenth).
+// are the zombies' world positions at the moment of the query; the grid, and the position each of
+// its entries was indexed at, only decide which zombies are worth reading and measuring, with a
+// margin of a whole unit for zombies that moved since it was built (a zombie walks a few
+// hundredths of a unit per frame; the house door moves it a tenth).
 
 #include <cstdint>
 #include <string_view>
@@ -67,12 +68,22 @@ private:
     ZombieManager() = default;
 
     // --- the nearest-zombie index: a uniform grid over the zombies' bounding box ---
-    struct Entry {
+    struct Entry {  // 24 bytes
         engine::Ref<BaseZombie> zombie;
-        uint64_t key;  // the zombie's list key when it was indexed: ties go to the lower
+        uint32_t key;  // its place in the list's order when it was indexed: ties go to the lower
+        uint32_t listing;  // the zombie's listings_ then: the entry stands for that listing only
+        float x = 0.0f, y = 0.0f;  // where it was then (extras_: unused)
+    };
+    // A listed zombie that can be found, as the index build sees it.
+    struct Found {
+        uint32_t listIndex;
+        uint32_t listing;
+        float x, y;
+        uint32_t cell = 0;
     };
     void Add(BaseZombie* zombie);
     bool IndexStale() const;
+    void GatherListed();
     void BuildIndex();
     // Whether an index entry still stands for a listed zombie.
     static bool Current(const Entry& entry, BaseZombie*& zombie);
@@ -89,14 +100,14 @@ private:
     uint64_t indexFrame_ = ~0ull;
     uint64_t indexBattle_ = ~0ull;
     size_t expectedSize_ = 0;
-    uint64_t nextKey_ = 0;
+    uint32_t nextKey_ = 0;
     std::vector<Entry> extras_;
     int cellsX_ = 1, cellsY_ = 1;
     float minX_ = 0.0f, minY_ = 0.0f;
     float cellW_ = 1.0f, cellH_ = 1.0f;
     std::vector<uint32_t> cellStart_;  // by cell (y × cellsX_ + x), then one past the end
     std::vector<Entry> entries_;       // sorted by cell, list order within a cell
-    std::vector<uint32_t> cellOf_;     // scratch of BuildIndex: the cell of each listed zombie
+    std::vector<Found> found_;         // scratch of BuildIndex
     int pendingCreates = 0;
     int killed_ = 0;
 };
