@@ -40,10 +40,13 @@ void RemoveFrom(std::vector<T*>& list, RegistrySlot& slot, SlotOf slotOf) {
 }
 
 // Enlarged sprites are rasterised at the next power of two of their scale, so a scale tween
-// rasterises a handful of sizes instead of one per frame; shrunk ones reuse the full size.
+// rasterises a handful of sizes instead of one per frame; shrunk ones reuse the full size. A scale
+// a rounding error above a power of two stays in its bucket: a rotation makes the unit scale of
+// a turned sprite read 1.0000001 at some angles, which would rasterise it again at twice the size.
 float ScaleBucket(float scale) {
-    if (scale <= 1.0f) return 1.0f;
-    return std::min(8.0f, std::exp2(std::ceil(std::log2(scale))));
+    constexpr float kSlack = 1e-4f;  // in log2 units: a scale 0.007 % above the bucket
+    if (scale <= 1.0f + kSlack) return 1.0f;
+    return std::min(8.0f, std::exp2(std::ceil(std::log2(scale) - kSlack)));
 }
 
 bool OutsideDesign(const Vec2 (&c)[4]) {

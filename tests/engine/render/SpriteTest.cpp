@@ -208,6 +208,24 @@ TEST_F(SpriteTest, SvgIsRasterisedOncePerSize) {
     EXPECT_EQ(target.RasterCount(), 2u);
     EXPECT_TRUE(Near(target.Pixel(960 - 360, 540), 255, 0, 255));
 
+    // Turning changes no size. A turned sprite on a turned parent (a walker's hat as it leans)
+    // reads a scale a rounding error above its own at some angles (0.2° and -6°: 1.0000001):
+    // the unit scale and the fourfold one keep the textures they have at every angle.
+    engine::GameObject* arm = h.World().CreateObject("Arm");
+    a->Object().SetParent(arm, false);
+    a->Object().SetLocalRotation(-6.0f);
+    for (const float scale : {1.0f, 4.0f}) {
+        a->Object().SetLocalScale({scale, scale, 1});
+        for (int tenths = 0; tenths <= 50; ++tenths) {
+            arm->SetLocalRotation(0.1f * static_cast<float>(tenths));
+            target.Render(h.World());
+            ASSERT_EQ(target.RasterCount(), 2u) << "scale " << scale << ", leaning " << tenths;
+        }
+    }
+    a->Object().SetParent(nullptr, false);
+    a->Object().SetLocalRotation(0.0f);
+    a->Object().SetLocalScale({0.5f, 0.5f, 1});
+
     // A smaller target needs smaller pixels: its own rasterisation.
     engine::OffscreenRenderer half(960, 540);
     half.Render(h.World());
