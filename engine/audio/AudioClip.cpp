@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +25,8 @@ AudioClip::~AudioClip() {
 }
 
 namespace {
+std::atomic<bool> g_decodeShortSounds{true};  // read on the asset workers
+
 double ChunkSeconds(const Mix_Chunk* chunk) {
     int freq = 0, channels = 0;
     Uint16 format = 0;
@@ -77,8 +80,13 @@ std::shared_ptr<AudioClip> AudioClip::Stream(const std::string& name,
 
 std::shared_ptr<AudioClip> AudioClip::Prepare(const std::string& name,
                                               std::vector<unsigned char> bytes) {
-    if (bytes.size() > kStreamFromBytes) return Stream(name, std::move(bytes));
+    if (bytes.size() > kStreamFromBytes || !g_decodeShortSounds)
+        return Stream(name, std::move(bytes));
     return Decode(name, bytes);
+}
+
+void AudioClip::SetDecodeShortSounds(bool decode) {
+    g_decodeShortSounds = decode;
 }
 
 Mix_Chunk* AudioClip::Chunk() const {

@@ -41,6 +41,11 @@ public:
     // sound the decoder knows, or audio is unavailable.
     static std::shared_ptr<AudioClip> Prepare(const std::string& name,
                                               std::vector<unsigned char> bytes);
+    // Whether Prepare decodes short sounds whole (the default). A run that plays nothing (headless)
+    // switches it off: every clip is then prepared as a streamed one, which reads only the length
+    // that the null back end ends a voice by (the same to the sample for our ogg and mp3 files),
+    // not seconds of samples nobody hears. A clip played after all is decoded then (Chunk()).
+    static void SetDecodeShortSounds(bool decode);
     // Always decoded whole / always streamed.
     static std::shared_ptr<AudioClip> Decode(const std::string& name,
                                              const std::vector<unsigned char>& bytes);

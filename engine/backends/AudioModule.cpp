@@ -17,7 +17,10 @@ namespace {
 class AudioModule final : public AppModule {
 public:
     void Prepare(World&, const AppOptions& options) override {
-        if (options.headless) return;
+        if (options.headless) {
+            AudioClip::SetDecodeShortSounds(false);  // nothing will play them
+            return;
+        }
         AudioDevice::BeginOpenPlayback();
         waiting_ = true;
     }

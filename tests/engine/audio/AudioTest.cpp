@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "engine/assets/Assets.h"
@@ -102,6 +103,34 @@ TEST_F(AudioTest, ShippedSoundsDecodeMusicStreamsBothWithTheirLengthAndGarbageIs
     EXPECT_NE(music->Chunk(), nullptr);
     EXPECT_EQ(engine::AudioClip::Decode("junk", {1, 2, 3, 4, 5}), nullptr);
     EXPECT_EQ(engine::AudioClip::Stream("junk", std::vector<unsigned char>(200000, 7)), nullptr);
+}
+
+// A run that plays nothing reads only the lengths: each shipped sound is then a streamed clip
+// (as music always is) whose length is the decoded one's to the sample, and still decodes.
+TEST_F(AudioTest, WithoutDecodingShortSoundsEveryShippedClipKeepsItsExactLength) {
+    const auto bundles = testing_support::Harness::DataDir() / "bundles" / "audio";
+    auto bytesOf = [](const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+    };
+    int clips = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(bundles / "sound")) {
+        const std::string ext = entry.path().extension().string();
+        if (ext != ".ogg" && ext != ".mp3") continue;
+        const std::string name = entry.path().filename().string();
+        const auto decoded = engine::AudioClip::Prepare(name, bytesOf(entry.path()));
+        engine::AudioClip::SetDecodeShortSounds(false);
+        const auto light = engine::AudioClip::Prepare(name, bytesOf(entry.path()));
+        engine::AudioClip::SetDecodeShortSounds(true);
+        ASSERT_NE(decoded, nullptr) << name;
+        ASSERT_NE(light, nullptr) << name;
+        EXPECT_FALSE(decoded->IsStreamed()) << name;
+        EXPECT_TRUE(light->IsStreamed()) << name;
+        EXPECT_EQ(light->Length(), decoded->Length()) << name;
+        EXPECT_NE(light->Chunk(), nullptr) << name;
+        ++clips;
+    }
+    EXPECT_GE(clips, 10);
 }
 
 // The device arrives after the first frames: voices still sounding go over to the new back end
