@@ -281,12 +281,9 @@ void Animator::ApplyPose() {
             continue;
         }
         Identity(defs[b].property, value);
-        for (const AnimationTrack& track : s->tracks) {
-            if (track.binding == static_cast<int>(b)) {
-                track.Sample(time_, value);
-                animated = true;
-                break;
-            }
+        if (const int t = s->trackOfBinding[b]; t >= 0) {
+            s->tracks[static_cast<size_t>(t)].Sample(time_, value);
+            animated = true;
         }
         ApplyBinding(b, value, animated);
     }

@@ -88,6 +88,9 @@ struct AnimatorState {
     std::optional<AnimationFrames> frames;
     std::vector<AnimationTrack> tracks;
     std::vector<AnimationEventKey> events;  // sorted by time
+    // By binding: the index of the first track that drives it, or -1 (what the pose of a frame
+    // looks up for each binding, instead of searching the tracks).
+    std::vector<int> trackOfBinding;
 };
 
 struct AnimatorParameter {

@@ -82,8 +82,12 @@ void AnimatorSystem::Step() {
     stepping_ = true;
     const size_t count = animators_.size();  // animators enabled during the pass start next frame
     for (size_t i = 0; i < count; ++i) {
-        if (Animator* a = animators_[i]) {
-            World::Guarded("Animator", [a, dt] { a->Advance(dt); });
+        Animator* a = animators_[i];
+        if (a == nullptr) continue;
+        try {  // World::Guarded's guard without a std::function made per animator and frame
+            a->Advance(dt);
+        } catch (...) {
+            World::ReportFailure("Animator");
         }
     }
     stepping_ = false;
