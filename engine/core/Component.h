@@ -91,11 +91,13 @@ private:
 namespace detail {
 inline constexpr int32_t kCastUnknown = INT32_MIN;  // not asked yet for this component type
 inline constexpr int32_t kCastNone = INT32_MAX;     // components of this type are no T
-// Where the T part of a component lies from its start, by ComponentType::index.
+// Where the T part of a component lies from its start, by ComponentType::Index(). A variable, not
+// a function's static: it is constant-initialised, so a look-up tests no guard.
+template <class T>
+inline std::vector<int32_t> castOffsets;
 template <class T>
 std::vector<int32_t>& CastOffsets() {
-    static std::vector<int32_t> offsets;
-    return offsets;
+    return castOffsets<T>;
 }
 // The first cast of a component type to T (or one of a component not attached yet): a
 // dynamic_cast, whose offset is remembered. Out of line: the look-up is all a caller inlines.

@@ -173,7 +173,11 @@ void RectTransform::SetHeight(float height) {
 }
 
 UIRect RectTransform::LocalRect() const {
-    const Vec2 s = Size();
+    return LocalRectIn(FrameOf(Object().Parent()));
+}
+
+UIRect RectTransform::LocalRectIn(const ParentFrame& parent) const {
+    const Vec2 s = SizeIn(parent);
     return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
 }
 

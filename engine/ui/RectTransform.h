@@ -87,6 +87,21 @@ public:
     // The rectangle in this element's local space (origin at the pivot).
     UIRect LocalRect() const;
 
+    // What a child's rectangle depends on of its parent's: the parent's size and pivot (both zero
+    // for a parent that takes no part in layout, or none). LocalRect asks the parent for its size,
+    // which asks its own parent, up to the canvas; a walk down a subtree carries the frames down
+    // instead: FrameOf(the subtree root's parent) first, then FrameForChildren of each element.
+    struct ParentFrame {
+        Vec2 size;
+        Vec2 pivot;
+    };
+    static ParentFrame FrameOf(const GameObject* parent);
+    // The frame this element gives its children, and its rectangle, under a parent of `parent`.
+    ParentFrame FrameForChildren(const ParentFrame& parent) const {
+        return {SizeIn(parent), pivot_};
+    }
+    UIRect LocalRectIn(const ParentFrame& parent) const;
+
     // The canvas this element belongs to (nearest Canvas above or on it), or nullptr.
     Canvas* GetCanvas() const;
     // Converts between window pixels and this element's local space (through the canvas and the
@@ -107,11 +122,6 @@ public:
 private:
     friend class Canvas;
     friend class UISystem;
-    struct ParentFrame {
-        Vec2 size;
-        Vec2 pivot;
-    };
-    static ParentFrame FrameOf(const GameObject* parent);
     // The anchor reference point in the parent's local space.
     Vec2 AnchorReference(const ParentFrame& parent) const;
     Vec2 SizeIn(const ParentFrame& parent) const;

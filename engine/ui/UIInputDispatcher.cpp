@@ -424,7 +424,7 @@ UIPointerEvent UIInputDispatcher::At(Vec2 position, GameObject* hit, Vec2 scroll
     return e;
 }
 
-void UIInputDispatcher::Process(UISystem& ui) {
+void UIInputDispatcher::Process(UISystem& ui, std::optional<GameObject*> pointerHit) {
     World& world = GetWorld();
     const Input& input = Input::Of(world);
 
@@ -453,7 +453,9 @@ void UIInputDispatcher::Process(UISystem& ui) {
 
     // Where the pointer is now: hovering, dragging, the wheel.
     const Vec2 position = input.MousePosition();
-    GameObject* hit = ui.Raycast(position).object;
+    GameObject* hit = pointerHit && input.PointerButtonEvents().empty()
+                          ? *pointerHit
+                          : ui.Raycast(position).object;
     const UIPointerEvent base = At(position, hit, input.MouseScrollDelta());
     UpdateHover(hit, base);
     if (input.GetMouseButton(0)) DragStep(base);

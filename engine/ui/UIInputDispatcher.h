@@ -48,6 +48,7 @@
 // left alone. A focus given by the keyboard shows the focus ring (engine/ui/Selectable.h); a
 // press of the pointer moves the focus without it.
 
+#include <optional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -83,8 +84,11 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    // One frame of routing (called by the UI system in the input phase).
-    void Process(UISystem& ui);
+    // One frame of routing (called by the UI system in the input phase). `pointerHit`: what the
+    // pointer's position hit just before, if known (the UI system's claim for it); else it is
+    // ray-cast here. It stands only in a frame without presses or releases: then no handler runs
+    // before the pointer's position is looked at, and the UI is as it was when the claim was taken.
+    void Process(UISystem& ui, std::optional<GameObject*> pointerHit = std::nullopt);
 
 private:
     static GameObject* FindTarget(GameObject* from, uint32_t kinds);

@@ -60,24 +60,29 @@ bool Invertible(const Affine2& m) {
 }
 
 // The top-most hit in `o`'s subtree: children last to first (later ones are on top), then `o`.
-GameObject* HitTree(GameObject& o, const Affine2& toCanvas, Vec2 point, Graphic*& graphic,
-                    bool throughMasks = false) {
+// `frame` is the layout frame of o's parent (RectTransform::FrameOf): carried down the walk, each
+// element's rectangle costs one step instead of a walk up to the canvas.
+GameObject* HitTree(GameObject& o, const RectTransform::ParentFrame& frame, const Affine2& toCanvas,
+                    Vec2 point, Graphic*& graphic, bool throughMasks) {
     if (LetsPointerThrough(o) || !Invertible(toCanvas)) return nullptr;
     const Vec3 p3 = toCanvas.Inverse().Apply({point.x, point.y, 0});
     const Vec2 local{p3.x, p3.y};
     const RectTransform* rt = RectTransform::Of(o);
+    const bool inside = rt != nullptr && rt->LocalRectIn(frame).Contains(local);
     const bool masked = !throughMasks && ui_detail::Has<RectMask>(o);
-    if (!masked || (rt != nullptr && rt->LocalRect().Contains(local))) {
+    if (!masked || inside) {
+        const RectTransform::ParentFrame childFrame =
+            rt != nullptr ? rt->FrameForChildren(frame) : RectTransform::ParentFrame{};
         const auto& children = o.Children();
         for (size_t i = children.size(); i-- > 0;) {
             GameObject& child = *children[i];
             if (!child.ActiveSelf()) continue;
-            if (GameObject* hit =
-                    HitTree(child, toCanvas * LocalMatrix(child), point, graphic, throughMasks))
+            if (GameObject* hit = HitTree(child, childFrame, toCanvas * LocalMatrix(child), point,
+                                          graphic, throughMasks))
                 return hit;
         }
     }
-    if (rt == nullptr || !rt->LocalRect().Contains(local)) return nullptr;
+    if (!inside) return nullptr;
     Graphic* found = nullptr;
     ui_detail::ForEach<Graphic>(o, [&](Graphic& g) {
         if (found == nullptr && g.raycastTarget && g.IsActiveAndEnabled()) found = &g;
@@ -277,7 +282,9 @@ UISystem::Hit UISystem::Raycast(Vec2 windowPixels) {
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         Canvas& canvas = **it;
         const Vec2 point = canvas.WindowToCanvas(windowPixels);
-        if (GameObject* o = HitTree(canvas.Object(), Affine2{}, point, result.graphic)) {
+        if (GameObject* o =
+                HitTree(canvas.Object(), RectTransform::FrameOf(canvas.Object().Parent()),
+                        Affine2{}, point, result.graphic, false)) {
             result.object = o;
             result.canvas = &canvas;
             return result;
@@ -292,7 +299,9 @@ UISystem::Hit UISystem::RaycastThroughMasks(Vec2 windowPixels) {
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         Canvas& canvas = **it;
         const Vec2 point = canvas.WindowToCanvas(windowPixels);
-        if (GameObject* o = HitTree(canvas.Object(), Affine2{}, point, result.graphic, true)) {
+        if (GameObject* o =
+                HitTree(canvas.Object(), RectTransform::FrameOf(canvas.Object().Parent()),
+                        Affine2{}, point, result.graphic, true)) {
             result.object = o;
             result.canvas = &canvas;
             return result;
@@ -305,7 +314,7 @@ bool UISystem::ClaimsPointer(Vec2 windowPixels) {
     if (Dispatcher() == nullptr) return false;
     if (claimFrame_ == world_.Time().frameCount) {
         for (const Claim& c : claims_) {
-            if (c.position == windowPixels) return c.claimed;
+            if (c.position == windowPixels) return c.hit != nullptr;
         }
     }
     SyncLayout();
@@ -320,11 +329,12 @@ void UISystem::InputPhase() {
     const Input& input = Input::Of(world_);
     claims_.clear();
     claimFrame_ = world_.Time().frameCount;
-    for (const Input::PointerButtonEvent& e : input.PointerButtonEvents()) {
-        claims_.push_back({e.position, Raycast(e.position).object != nullptr});
-    }
-    claims_.push_back({input.MousePosition(), Raycast(input.MousePosition()).object != nullptr});
-    dispatcher->Process(*this);
+    for (const Input::PointerButtonEvent& e : input.PointerButtonEvents())
+        claims_.push_back({e.position, Raycast(e.position).object});
+    claims_.push_back({input.MousePosition(), Raycast(input.MousePosition()).object});
+    // The last claim is the pointer's: the dispatcher takes it instead of ray-casting the same
+    // point again where it can (a frame without presses or releases, most of them).
+    dispatcher->Process(*this, claims_.back().hit);
 }
 
 void UISystem::Draw(DrawList& list) {

@@ -90,7 +90,7 @@ private:
     // The claims taken at the start of the frame's pointer routing, per event position.
     struct Claim {
         Vec2 position;
-        bool claimed;
+        GameObject* hit;  // the element hit, nullptr: none
     };
     uint64_t claimFrame_ = 0;
     std::vector<Claim> claims_;
