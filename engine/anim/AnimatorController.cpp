@@ -403,9 +403,10 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(World& world
     c->transitions_.insert(c->transitions_.end(), own.begin(), own.end());
     for (AnimatorState& state : c->states_) {  // the bindings are all known now
         state.trackOfBinding.assign(c->bindings_.size(), -1);
-        for (size_t t = state.tracks.size(); t-- > 0;)
+        for (size_t t = state.tracks.size(); t-- > 0;) {
             state.trackOfBinding[static_cast<size_t>(state.tracks[t].binding)] =
                 static_cast<int>(t);
+        }
     }
     return c;
 }
