@@ -4,10 +4,7 @@
 // every stage; the run refuses what does not go together and fails, with status 1 and a line
 // saying why, when a stage cannot be played; and a paused game (the window away, or a time scale
 // of 0) is left alone.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <map>
@@ -18,10 +15,9 @@
 #include <vector>
 
 #include "engine/settings/SettingsStore.h"
+#include "tests/common/ProgramRun.h"
 #include "tests/common/TempDir.h"
 #include "tests/common/TextFile.h"
-
-extern char** environ;
 
 namespace {
 
@@ -38,26 +34,12 @@ Outcome Play(const std::filesystem::path& user, std::vector<std::string> args) {
     static int serial = 0;
     const auto out = user.parent_path() / ("out" + std::to_string(++serial) + ".txt");
     const auto err = user.parent_path() / ("err" + std::to_string(serial) + ".txt");
-    std::vector<std::string> all = {kProgram,   "--headless", "--fixed-dt",   "0.02",
-                                    "--data",   LAWNGUARD_TEST_DATA_DIR,      "--user-dir",
-                                    user.string()};
+    std::vector<std::string> all = {
+        "--headless", "--fixed-dt", "0.02", "--data", LAWNGUARD_TEST_DATA_DIR,
+        "--user-dir", user.string()};
     all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
     Outcome run;
-    if (posix_spawn(&pid, kProgram.c_str(), &files, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    posix_spawn_file_actions_destroy(&files);
+    run.status = testing_support::RunProgram(kProgram, all, out, err);
     run.out = testing_support::ReadTextFile(out);
     run.err = testing_support::ReadTextFile(err);
     return run;
@@ -112,7 +94,7 @@ TEST(Autoplay, TheDefaultBotWinsEveryStageInOrderAndItsRecordReplaysTheSameLines
     testing_support::TempDir dir("lawnguard-autoplay");
     const auto record = dir.Path() / "campaign.txt";
     const Outcome bot = Play(dir.Path() / "bot",
-                         {"--seed", "1", "--autoplay", "--stages", "1-12", "--record", record});
+                             {"--seed", "1", "--autoplay", "--stages", "1-12", "--record", record});
     ASSERT_EQ(bot.status, 0) << bot.err;
     const std::vector<std::string> lines = Lines(bot.out);
     ASSERT_EQ(lines.size(), 12u) << bot.out;
@@ -139,8 +121,8 @@ TEST(Autoplay, TheDefaultBotWinsEveryStageInOrderAndItsRecordReplaysTheSameLines
     ASSERT_FALSE(script.empty());
     EXPECT_EQ(script.front(), "# --seed 1 --fixed-dt 0.02 --stages 1-12");
     EXPECT_GT(script.size(), 100u);
-    const Outcome replay = Play(dir.Path() / "replay", {"--seed", "1", "--input", record.string(),
-                                                    "--stages", "1-12"});
+    const Outcome replay = Play(dir.Path() / "replay",
+                                {"--seed", "1", "--input", record.string(), "--stages", "1-12"});
     EXPECT_EQ(replay.status, 0) << replay.err;
     EXPECT_EQ(replay.out, bot.out);
 }
@@ -175,21 +157,20 @@ TEST(Autoplay, WhatCannotBePlayedEndsTheRunWithAReason) {
     // A fresh profile lists stage 1 only.
     const Outcome locked = Play(dir.Path() / "fresh", {"--autoplay", "--stages", "2"});
     EXPECT_EQ(locked.status, 1);
-    EXPECT_NE(locked.err.find("stage 2 is not in the stage list"), std::string::npos)
-        << locked.err;
+    EXPECT_NE(locked.err.find("stage 2 is not in the stage list"), std::string::npos) << locked.err;
     EXPECT_EQ(locked.out, "");
 
     // Cut short: the stages were not all played.
-    const Outcome cut = Play(dir.Path() / "cut", {"--autoplay", "--stages", "1", "--frames", "200"});
+    const Outcome cut =
+        Play(dir.Path() / "cut", {"--autoplay", "--stages", "1", "--frames", "200"});
     EXPECT_EQ(cut.status, 1);
     EXPECT_NE(cut.err.find("the run ended before stage 1 was decided"), std::string::npos)
         << cut.err;
 
-    for (const std::vector<std::string>& refused :
-         {std::vector<std::string>{"--strategy", "idle"},
-          {"--autoplay", "--stage", "1"},
-          {"--autoplay", "--scene", "Demo"},
-          {"--stages", "1-2", "--scene", "Demo"}}) {
+    for (const std::vector<std::string>& refused : {std::vector<std::string>{"--strategy", "idle"},
+                                                    {"--autoplay", "--stage", "1"},
+                                                    {"--autoplay", "--scene", "Demo"},
+                                                    {"--stages", "1-2", "--scene", "Demo"}}) {
         const Outcome r = Play(dir.Path() / "refused", refused);
         EXPECT_EQ(r.status, 2) << refused.front() << " " << refused[1];
         EXPECT_NE(r.err.find("lawnguard: "), std::string::npos) << r.err;
@@ -203,9 +184,9 @@ TEST(Autoplay, APausedGameIsLeftAlone) {
     const auto focus = dir.Path() / "focus.txt";
     testing_support::WriteTextFile(focus, "2000 focus out\n2500 focus in\n");
     const auto played = dir.Path() / "played.txt";
-    const Outcome away = Play(dir.Path() / "away", {"--seed", "1", "--autoplay", "--stages", "1",
-                                                    "--input", focus.string(), "--record",
-                                                    played.string()});
+    const Outcome away =
+        Play(dir.Path() / "away", {"--seed", "1", "--autoplay", "--stages", "1", "--input",
+                                   focus.string(), "--record", played.string()});
     EXPECT_EQ(away.status, 0) << away.err;
     EXPECT_NE(away.out.find("result=won"), std::string::npos) << away.out;
     int before = 0, during = 0, after = 0;
@@ -221,7 +202,7 @@ TEST(Autoplay, APausedGameIsLeftAlone) {
     const auto record = dir.Path() / "paused.txt";
     // Paused from the start: the bot never acts, so nothing reaches the input.
     const Outcome paused = Play(dir.Path() / "p", {"--autoplay", "--time-scale", "0", "--frames",
-                                               "300", "--record", record.string()});
+                                                   "300", "--record", record.string()});
     EXPECT_EQ(paused.status, 1);  // and nothing was played
     EXPECT_EQ(Lines(testing_support::ReadTextFile(record)).size(), 1u)
         << testing_support::ReadTextFile(record);

@@ -3,10 +3,6 @@
 // tables the game cannot be played without, end the run with status 1, the fault logged once and
 // the player's message (in the log, headless) said once; typed text that is not UTF-8 is refused.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <fcntl.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,9 +12,9 @@
 
 #include "engine/settings/SettingsStore.h"
 #include "game/core/FailureTexts.h"
+#include "tests/common/ProgramRun.h"
 #include "tests/common/TempDir.h"
-
-extern char** environ;
+#include "tests/common/TextFile.h"
 
 namespace {
 
@@ -70,30 +66,13 @@ public:
         const std::string input = (dir_.Path() / "input.txt").string();
         const std::string errors = (dir_.Path() / "stderr.txt").string();
         std::ofstream(input) << script;
-        std::vector<std::string> args = {
-            kProgram,   "--headless",           "--fixed-dt", "0.0166667",
-            "--data",   Path().string(),        "--user-dir", User().string(),
-            "--frames", std::to_string(frames), "--input",    input};
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
         Outcome o;
-        pid_t pid = 0;
-        if (posix_spawn(&pid, kProgram.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-            o.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        std::ifstream in(errors, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        o.log = s.str();
+        o.status = testing_support::RunProgram(
+            kProgram,
+            {"--headless", "--fixed-dt", "0.0166667", "--data", Path().string(), "--user-dir",
+             User().string(), "--frames", std::to_string(frames), "--input", input},
+            {}, errors);
+        o.log = testing_support::ReadTextFile(errors);
         return o;
     }
 

@@ -6,10 +6,7 @@
 // 1 lost by doing nothing, and won by a recorded play that ends on a stage list showing stage 2.
 #include <SDL.h>
 #include <SDL_image.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <array>
 #include <cmath>
@@ -20,35 +17,17 @@
 #include <vector>
 
 #include "engine/settings/SettingsStore.h"
+#include "tests/common/ProgramRun.h"
 #include "tests/common/TempDir.h"
 #include "tests/common/TextFile.h"
-
-extern char** environ;
 
 namespace {
 
 const std::string kProgram = LAWNGUARD_PROGRAM;
 
-// Runs the program with `args` (after its path); standard output goes to `out` when one is given.
-// Returns its exit code.
-int Spawn(std::vector<std::string> args, const std::filesystem::path& out = {}) {
-    args.insert(args.begin(), kProgram);
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    if (!out.empty())
-        posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, kProgram.c_str(), &files, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&files);
-    if (spawned != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+// Runs the program with `args`; standard output goes to `out` when one is given.
+int Spawn(const std::vector<std::string>& args, const std::filesystem::path& out = {}) {
+    return testing_support::RunProgram(kProgram, args, out);
 }
 
 // Runs the program headless for `frames` frames with an input script; returns its exit code.
