@@ -251,7 +251,7 @@ bool PictureParts::Cells(const Vec2 corners[4], const Vec2 uv[4], const std::vec
         along(run.c0 * kCell, piece.w, u0, u1, pu0, pu1, a0, cu0);
         along(run.c1 * kCell, piece.w, u0, u1, pu0, pu1, a1, cu1);
         along(run.row * kCell, piece.h, v0, v1, pv0, pv1, b0, cv0);
-        along((run.row + 1) * kCell, piece.h, v0, v1, pv0, pv1, b1, cv1);
+        along((run.row + run.rows) * kCell, piece.h, v0, v1, pv0, pv1, b1, cv1);
         const float as[4] = {a0, a1, a1, a0}, bs[4] = {b0, b0, b1, b1};
         const float us[4] = {cu0, cu1, cu1, cu0}, vs[4] = {cv0, cv0, cv1, cv1};
         Quad q;
@@ -262,6 +262,63 @@ bool PictureParts::Cells(const Vec2 corners[4], const Vec2 uv[4], const std::vec
         out.push_back(q);
     }
     return true;
+}
+
+namespace {
+
+// The 4 × 4 blocks a rasteriser shades for an upright quad of w × h pixels at any place: those
+// it touches, those along the diagonal again (two triangles meet there), and a little for the
+// quad itself.
+float QuadCost(float w, float h) {
+    const float bw = w / 4.0f + 1.0f, bh = h / 4.0f + 1.0f;
+    return bw * bh + std::max(bw, bh) + 2.0f;
+}
+
+}  // namespace
+
+void PictureParts::Join(std::vector<CellRun>& runs, size_t from, float cellPixels) {
+    if (runs.size() < from + 2) return;
+    auto cost = [cellPixels](const CellRun& r) {
+        return QuadCost(static_cast<float>(r.c1 - r.c0) * cellPixels,
+                        static_cast<float>(r.rows) * cellPixels);
+    };
+    // Across gaps within a row.
+    size_t out = from;
+    for (size_t i = from; i < runs.size(); ++i) {
+        const CellRun r = runs[i];
+        if (out > from && runs[out - 1].row == r.row) {
+            CellRun& last = runs[out - 1];
+            const CellRun joined{r.row, last.c0, r.c1};
+            if (cost(joined) <= cost(last) + cost(r)) {
+                last = joined;
+                continue;
+            }
+        }
+        runs[out++] = r;
+    }
+    runs.resize(out);
+    // Down the rows, into the rectangle above while each row it spans is that rectangle alone.
+    out = from;
+    bool lastAlone = false;  // the last rectangle out is alone in its rows
+    uint16_t previousRow = 0;
+    for (size_t i = from; i < runs.size(); ++i) {
+        const CellRun r = runs[i];
+        const bool alone = (i == from || previousRow != r.row) &&
+                           (i + 1 == runs.size() || runs[i + 1].row != r.row);
+        previousRow = r.row;
+        if (alone && lastAlone && runs[out - 1].row + runs[out - 1].rows == r.row) {
+            CellRun& above = runs[out - 1];
+            const CellRun joined{above.row, std::min(above.c0, r.c0), std::max(above.c1, r.c1),
+                                 static_cast<uint16_t>(above.rows + 1)};
+            if (cost(joined) <= cost(above) + cost(r)) {
+                above = joined;
+                continue;
+            }
+        }
+        runs[out++] = r;
+        lastAlone = alone;
+    }
+    runs.resize(out);
 }
 
 }  // namespace engine

@@ -13,6 +13,8 @@
 //   Cells      the quads of runs of cells (those that show, those that hide, or some of them), for
 //              an upright quad over the whole piece; where two cells meet, their corners are the
 //              same numbers, so they meet exactly
+//   Join       joins runs into fewer, larger rectangles where the cells that takes in cost a
+//              rasteriser less than the edges of the quads it saves
 // A quad is four corners (top-left, top-right, bottom-right, bottom-left) forming a
 // parallelogram, with texture coordinates (0..1 over the whole picture) that are an axis-aligned
 // part of the picture, flipped or not, as every sprite and image draws; other quads are left
@@ -33,6 +35,7 @@ struct PictureParts {
     static constexpr int kOpaqueCell = 8;
     struct CellRun {
         uint16_t row, c0, c1;  // cells c0 up to c1 (not included) of a row of cells
+        uint16_t rows = 1;     // and of the rows under it: rows row up to row + rows
     };
     struct Alpha {
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // x1, y1 not included; empty when nothing shows
@@ -74,6 +77,14 @@ struct PictureParts {
     // The same for the given runs (of this picture's cell grid); empty runs: false.
     bool Cells(const Vec2 corners[4], const Vec2 uv[4], const std::vector<CellRun>& which,
                std::vector<Quad>& out) const;
+    // Joins runs from `from` on (one row each, row by row and left to right, as Of and the
+    // occlusion pass list them) where drawing one larger rectangle costs less: neighbours in a
+    // row across a gap, and a row that is one run with the rectangle above when every row of
+    // that is one run too, so no cell is in two rectangles (a see-through cell drawn twice would
+    // show). The cells taken in are clear or hidden, so the picture is the same. What a
+    // rectangle costs is what a rasteriser that shades blocks of 4 × 4 pixels spends on it
+    // anywhere on the target; `cellPixels` is a cell's side where it is drawn.
+    static void Join(std::vector<CellRun>& runs, size_t from, float cellPixels);
 
 private:
     // The piece's texture coordinates: left, right, top, bottom.

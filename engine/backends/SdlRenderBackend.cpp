@@ -464,6 +464,7 @@ void SdlRenderBackend::Plan(const DrawList& list, const TargetView& view, const 
                 p.cached = SpriteTexture(*c.sprite.Data(), c.rasterSize * view.scale);
                 if (!p.cached || !p.cached->texture) continue;
                 if (!p.cached->parts.Trim(p.corners, p.uv)) continue;  // nothing of it shows
+                if (shrink_) p.exact = PlaceExact(p, view);
                 p.cells = p.cached->parts.Fits(p.corners, p.uv);
             }
         }
@@ -513,6 +514,47 @@ SDL_FRect SdlRenderBackend::RunBounds(const Planned& p, const PictureParts::Cell
     return cells_.empty() ? SDL_FRect{0, 0, 0, 0} : Bounds(cells_[0].corners, view);
 }
 
+bool SdlRenderBackend::PlaceExact(Planned& p, const TargetView& view) {
+    Vec2* c = p.corners;
+    const Vec2* uv = p.uv;
+    const bool upright = c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[3].x &&
+                         c[1].x == c[2].x && uv[0].y == uv[1].y && uv[2].y == uv[3].y &&
+                         uv[0].x == uv[3].x && uv[1].x == uv[2].x;
+    if (!upright || p.cached == nullptr) return false;
+    // The texels the quad spans (a trimmed quad spans whole ones) and the pixels it would cover.
+    const float texW = std::abs(uv[1].x - uv[0].x) * static_cast<float>(p.cached->parts.w);
+    const float texH = std::abs(uv[3].y - uv[0].y) * static_cast<float>(p.cached->parts.h);
+    const float wholeW = std::round(texW), wholeH = std::round(texH);
+    if (wholeW < 1.0f || wholeH < 1.0f || std::abs(texW - wholeW) > 1e-3f ||
+        std::abs(texH - wholeH) > 1e-3f) {
+        return false;
+    }
+    const float left = std::min(c[0].x, c[1].x), right = std::max(c[0].x, c[1].x);
+    const float top = std::min(c[0].y, c[3].y), bottom = std::max(c[0].y, c[3].y);
+    const float pixelsW = (right - left) * view.scale, pixelsH = (bottom - top) * view.scale;
+    if (std::abs(pixelsW - wholeW) > 1.0f || std::abs(pixelsH - wholeH) > 1.0f) return false;
+    // Whole target pixels from the nearest one to the quad's corner, back in design pixels.
+    const float x0 = std::round(view.x + left * view.scale);
+    const float y0 = std::round(view.y + top * view.scale);
+    const float l = (x0 - view.x) / view.scale, r = (x0 + wholeW - view.x) / view.scale;
+    const float t = (y0 - view.y) / view.scale, b = (y0 + wholeH - view.y) / view.scale;
+    const bool mirroredX = c[1].x < c[0].x, mirroredY = c[3].y < c[0].y;
+    c[0] = {mirroredX ? r : l, mirroredY ? b : t};
+    c[1] = {mirroredX ? l : r, c[0].y};
+    c[2] = {c[1].x, mirroredY ? t : b};
+    c[3] = {c[0].x, c[2].y};
+    return true;
+}
+
+void SdlRenderBackend::SampleMode(SDL_Texture* texture, bool exact) {
+    if (texture == nullptr) return;
+    const SDL_ScaleMode wanted = exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+    SDL_ScaleMode now = SDL_ScaleModeLinear;
+    if (SDL_GetTextureScaleMode(texture, &now) == 0 && now == wanted) return;
+    Check(SDL_RenderFlush(renderer_), "SDL_RenderFlush");
+    SDL_SetTextureScaleMode(texture, wanted);
+}
+
 void SdlRenderBackend::Occlude(const DrawList& list, const TargetView& view) {
     // The mask is the size of what is drawn into: a pixel past it is one no draw reaches.
     int tw = 0, th = 0;
@@ -559,6 +601,11 @@ void SdlRenderBackend::Occlude(const DrawList& list, const TargetView& view) {
                     ++cx;
                 }
             }
+            // A cell's side where it lands, in target pixels (the quad spans the whole piece).
+            const float drawnW = std::abs(p.corners[1].x - p.corners[0].x) * view.scale;
+            const float cellPixels = drawnW / static_cast<float>(parts.piece.w) *
+                                     static_cast<float>(PictureParts::kCell);
+            PictureParts::Join(planRuns_, p.firstRun, cellPixels);
             p.runCount = static_cast<uint32_t>(planRuns_.size() - p.firstRun);
             p.occluded = true;
             if (p.runCount == 0) {
@@ -627,6 +674,7 @@ size_t SdlRenderBackend::StaticLayers(const DrawList& list, const TargetView& vi
                 return 0;
             }
             SDL_SetTextureBlendMode(layers_, SDL_BLENDMODE_NONE);
+            SDL_SetTextureScaleMode(layers_, SDL_ScaleModeNearest);  // copied pixel for pixel
         }
         // Drawn into the layers' texture once; later frames copy it.
         if (SDL_SetRenderTarget(renderer_, layers_) != 0) {
@@ -707,6 +755,7 @@ void SdlRenderBackend::DrawQuad(const Planned& p, const DrawCommand& c, const Ta
     }
     const SDL_Color color = ToSdl(c.color);
     Count(texture);
+    if (shrink_) SampleMode(texture, p.exact);
     if (p.cells) {
         if (p.occluded) {
             runs_.assign(planRuns_.begin() + p.firstRun,

@@ -31,6 +31,13 @@
 //   drawn once into a texture of the target's size, which each later frame copies instead, for
 //   as long as its first commands stay the same (each command is known by a hash of everything
 //   that draws it). Frames drawn into a target of their own (screenshots) are drawn whole.
+// - Pixel for texel: an upright picture drawn at the size it was rasterised for (within a pixel:
+//   the raster is its size rounded up) is placed on whole target pixels at exactly that size and
+//   sampled nearest, which a software rasteriser does at far less cost than filtering four texels
+//   a pixel; the art's own anti-aliased edges stay as rasterised (filtering would only blur them
+//   by the fraction of a pixel it was placed off). The picture moves by under half a pixel.
+//   Turned, scaled and cut pictures are filtered as before. Not on SDL's software renderer, whose
+//   upright copies are whole-pixel blits already.
 
 #include <SDL.h>
 
@@ -133,6 +140,7 @@ private:
         bool draw = true;       // false: nothing of it would be seen
         bool cells = false;     // drawn as cells of its picture
         bool occluded = false;  // cells: only runs firstRun.. of planRuns_ (those not hidden)
+        bool exact = false;     // placed texel for pixel: sampled nearest
         uint32_t firstRun = 0, runCount = 0;
     };
     // The commands from..to of the list as planned (their textures made, quads trimmed).
@@ -142,6 +150,12 @@ private:
     void Occlude(const DrawList& list, const TargetView& view);
     // The target rectangle of a run of a planned command's cells.
     SDL_FRect RunBounds(const Planned& p, const PictureParts::CellRun& run, const TargetView& view);
+    // Places a planned picture texel for pixel when it is drawn upright at its raster's size
+    // (within a pixel); true when it was.
+    static bool PlaceExact(Planned& p, const TargetView& view);
+    // Sets how a texture is sampled for the next draw (queued draws are sent first: SDL applies
+    // a texture's scale mode to the device at once, not with each draw).
+    void SampleMode(SDL_Texture* texture, bool exact);
     void DrawQuad(const Planned& p, const DrawCommand& c, const TargetView& view);
     // Draws the cells (cells_) of a picture's quad in one call.
     void DrawCells(const Cached& cached, SDL_Color color, const TargetView& view);

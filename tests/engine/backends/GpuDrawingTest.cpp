@@ -3,11 +3,13 @@
 // leaves the picture as the plain drawing does: a crowd of overlapping figures with opaque
 // bodies and soft edges at fractional places, flipped, tinted see-through, clipped, cut by a
 // source rectangle and turned, over an opaque backdrop; drawn into a target of its own, and into
-// the window, where the settled backdrop is a copy. And it does leave out the hidden parts.
+// the window, where the settled backdrop is a copy. And it does leave out the hidden parts. An
+// upright picture drawn at its raster's size is copied texel for pixel, wherever it is placed.
 // Skipped where no GL renderer can be had (no display); ctest runs it under xvfb-run too.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -177,6 +179,58 @@ TEST_F(GpuDrawing, InTheWindowTheCopiedBackdropAndTheCrowdOverItAreAsThePlainDra
     }
     EXPECT_EQ(fast.StaticCommands(), 1u) << "the backdrop is a copy";
     EXPECT_LT(fast.Fill().blended, plain.Fill().blended * 0.7) << "and the hidden parts go";
+}
+
+// Stripes one texel wide: where a picture is sampled texel for pixel every pixel is one of the
+// two colours, where it is filtered some are a mix.
+TEST_F(GpuDrawing, AnUprightPictureAtItsRasterSizeIsCopiedTexelForPixelWhereverItIsPlaced) {
+    std::string svg =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"40\" "
+        "viewBox=\"0 0 40 40\"><rect width=\"40\" height=\"40\" fill=\"#FFFFFF\"/>";
+    for (int x = 0; x < 40; x += 2)
+        svg += "<rect x=\"" + std::to_string(x) + "\" width=\"1\" height=\"40\" fill=\"#D02020\"/>";
+    svg += "</svg>";
+    const engine::Sprite stripes = engine::SpriteLibrary::FromMemory(
+        "test/stripes.svg", Bytes(svg), engine::SpriteFormat::Svg, 100.0f);
+    engine::SdlRenderBackend backend(renderer_);
+    const engine::TargetView view{0.0f, 0.0f, kW / 1920.0f, kW, kH};  // 60 design pixels: 40
+    struct Row {
+        int mixed = 0, red = 0;
+    };
+    // Draws the stripes at (x, y) design pixels, `size` wide, and reads the pixels of the row
+    // through their middle.
+    auto draw = [&](float x, float y, float size) {
+        engine::DrawList list;
+        list.SetClearColor({0.0f, 0.0f, 0.0f, 1.0f});
+        list.AddImage({.sprite = stripes, .dest = {x, y, size, size}, .rasterScale = 60.0f / size});
+        EXPECT_TRUE(backend.Draw(list, view, nullptr, target_));
+        const int py = static_cast<int>((y + size / 2) * view.scale);
+        const int x0 = static_cast<int>(std::ceil(x * view.scale)) + 1;
+        const int x1 = static_cast<int>((x + size) * view.scale) - 1;
+        std::vector<Uint32> line(static_cast<size_t>(x1 - x0));
+        const SDL_Rect rect{x0, py, x1 - x0, 1};
+        EXPECT_EQ(SDL_RenderReadPixels(renderer_, &rect, SDL_PIXELFORMAT_ARGB8888, line.data(),
+                                       rect.w * 4),
+                  0);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        Row row;
+        for (const Uint32 p : line) {
+            const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF;
+            if (std::abs(r - 0xD0) <= 4 && std::abs(g - 0x20) <= 4) {
+                ++row.red;
+            } else if (r < 0xFB || g < 0xFB) {
+                ++row.mixed;
+            }
+        }
+        return row;
+    };
+    for (const float x : {300.0f, 300.4f, 300.75f, 301.2f}) {
+        const Row row = draw(x, 200.3f + x / 7.0f, 60.0f);
+        EXPECT_EQ(row.mixed, 0) << "at " << x;
+        EXPECT_GE(row.red, 17) << "at " << x;  // every other pixel of the 38 read
+    }
+    // Drawn larger than its raster (a picture being scaled up by an animation): filtered.
+    EXPECT_GT(draw(300.4f, 200.3f, 90.0f).mixed, 10);
 }
 
 }  // namespace

@@ -185,3 +185,58 @@ TEST(PictureParts, OpaquePartsAreCellsWhoseEveryPixelWithinAPixelIsOpaque) {
 }
 
 }  // namespace
+
+// Joining runs: every cell that showed is still drawn, no cell is in two rectangles (a
+// see-through one would be blended twice), rows of several runs are not joined down, and a
+// rectangle takes in clear cells only where that costs less than the edges it saves.
+TEST(PictureParts, JoinedRunsCoverEveryCellOnceInFewerRectangles) {
+    using Run = PictureParts::CellRun;
+    auto cells = [](const std::vector<Run>& runs) {
+        std::multiset<std::pair<int, int>> out;
+        for (const Run& r : runs) {
+            for (int row = r.row; row < r.row + r.rows; ++row) {
+                for (int c = r.c0; c < r.c1; ++c)
+                    out.insert({row, c});
+            }
+        }
+        return out;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Run> runs;
+        size_t most;  // rectangles at most, drawn at 16 pixels a cell
+        size_t least;
+    };
+    const Case cases[] = {
+        {"a block of equal rows", {{0, 2, 6}, {1, 2, 6}, {2, 2, 6}, {3, 2, 6}}, 1, 1},
+        {"a figure's outline, one run a row", {{0, 3, 5}, {1, 2, 6}, {2, 1, 7}, {3, 2, 6}}, 2, 1},
+        {"a gap wider than a quad's edges", {{0, 0, 2}, {0, 9, 11}}, 2, 2},
+        {"legs under a body: the legs' rows stay apart",
+         {{0, 1, 7}, {1, 1, 7}, {2, 1, 2}, {2, 6, 7}, {3, 1, 2}, {3, 6, 7}},
+         5,
+         5},
+        {"a thin stem under a wide crown", {{0, 0, 12}, {1, 5, 6}, {2, 5, 6}, {3, 5, 6}}, 2, 2},
+    };
+    for (const Case& c : cases) {
+        std::vector<Run> runs = {{9, 9, 10}};  // runs before `from` are left alone
+        runs.insert(runs.end(), c.runs.begin(), c.runs.end());
+        PictureParts::Join(runs, 1, 16.0f);
+        EXPECT_EQ(runs.front().row, 9) << c.what;
+        runs.erase(runs.begin());
+        EXPECT_LE(runs.size(), c.most) << c.what;
+        EXPECT_GE(runs.size(), c.least) << c.what;
+        const auto drawn = cells(runs);
+        for (const auto& cell : cells(c.runs))
+            EXPECT_EQ(drawn.count(cell), 1u)
+                << c.what << ": cell " << cell.first << "," << cell.second;
+        for (const auto& cell : drawn)
+            EXPECT_EQ(drawn.count(cell), 1u) << c.what << ": drawn twice";
+    }
+    // One clear cell more for a rectangle in place of two: worth it where cells are drawn
+    // small (the saved edges are large beside them), not where they are drawn large.
+    std::vector<Run> small = {{0, 0, 4}, {1, 0, 5}}, large = small;
+    PictureParts::Join(small, 0, 16.0f);
+    PictureParts::Join(large, 0, 64.0f);
+    EXPECT_EQ(small.size(), 1u);
+    EXPECT_EQ(large.size(), 2u);
+}
