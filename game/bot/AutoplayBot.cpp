@@ -249,7 +249,12 @@ bool AutoplayBot::CardSelection(engine::World& world) {
     for (int id : hand) {
         if (std::find(bar.begin(), bar.end(), id) == bar.end()) return TapControl(cardOf(id));
     }
-    return TapControl(Descendant(panel, "btnBegin"));
+    if (!TapControl(Descendant(panel, "btnBegin"))) return false;
+    std::string line = "autoplay: hand";
+    for (int id : hand)
+        line += ' ' + std::to_string(id);
+    engine::Log::Info(line);
+    return true;
 }
 
 bool AutoplayBot::Battle(engine::World& world) {

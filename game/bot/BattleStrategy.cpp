@@ -55,6 +55,9 @@ bool Ahead(const Row& r, int col, float gap) {
     return BattleView::ColumnX(col) + gap < r.leadX;
 }
 
+// The fewest shooters a hand keeps beside a converter.
+constexpr int kShootersBesideConverter = 3;
+
 bool PlainLineShooter(const PlantRole& p) {
     return p.role == Role::Shooter && p.reach == Reach::Row && !p.slows && !p.burns && !p.pierces;
 }
@@ -106,11 +109,13 @@ std::vector<int> BattleStrategy::ChooseHand(const std::vector<int>& owned, int s
         const float sa = ShooterScore(*a), sb = ShooterScore(*b);
         return sa != sb ? sa > sb : a->id < b->id;
     });
-    // The converter when a plain line shooter comes along to be converted.
+    // The converter when a plain line shooter comes along to be converted and three shooters
+    // still fit beside it: with two, a row's fire hangs on one expensive card and the rows wait.
     const PlantRole* converter = best(Role::Converter, sturdier);
     const bool convertible = std::any_of(shooters.begin(), shooters.end(),
                                          [](const PlantRole* r) { return PlainLineShooter(*r); });
-    const int keep = converter != nullptr && convertible ? 1 : 0;
+    const bool room = size - static_cast<int>(hand.size()) - 1 >= kShootersBesideConverter;
+    const int keep = converter != nullptr && convertible && room ? 1 : 0;
     bool plain = false;
     for (const PlantRole* r : shooters) {
         if (static_cast<int>(hand.size()) >= size - keep) break;

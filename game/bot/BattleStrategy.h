@@ -4,10 +4,11 @@
 // (AutoplayBot) turns the decision into taps.
 //
 // The hand: every plant owned when they fit (at most 8); otherwise two sun makers, the mine, two
-// blockers, the converter when the hand has a plain line shooter to convert, and the rest
-// shooters by harm a second, between per sun and per cell (over the square root of the cost),
-// counting slowing, burning, piercing, reaching any row and making sun as worth more, and a
-// lobber as worth half (it reaches only what chews on the blocker in front of it).
+// blockers, the converter when the hand has a plain line shooter to convert and room for three
+// shooters beside it, and the rest shooters by harm a second, between per sun and per cell (over
+// the square root of the cost), counting slowing, burning, piercing, reaching any row and making
+// sun as worth more, and a lobber as worth half (it reaches only what chews on the blocker in
+// front of it).
 //
 // The battle (default strategy): one action at a time, the first of these that can be done:
 //   1. the reward card is tapped (once: a second tap would start its flight over);

@@ -210,6 +210,24 @@ TEST_F(BattleStrategyTest, TheHandIsEveryPlantOwnedOrTheRolesItNeeds) {
     for (int needed : {kDaisy, kMoss, kMine, kGourd, kStump, kThistle}) {
         EXPECT_NE(std::find(hand.begin(), hand.end(), needed), hand.end()) << needed;
     }
+    auto holds = [](const std::vector<int>& h, int id) {
+        return std::find(h.begin(), h.end(), id) != h.end();
+    };
+    // Two sun makers, the mine and two blockers leave three cards: a converter there would leave
+    // two shooters, so three shooters come instead (the twin, a plain one, among the best two).
+    const std::vector<int> noLobber = {kBerry, kDaisy, kGourd, kMine,    kMoss,
+                                       kTwin,  kPepper, kStump, kThistle};
+    const std::vector<int> tight = bot.ChooseHand(noLobber, 8);
+    EXPECT_FALSE(holds(tight, kPepper));
+    for (int shooter : {kBerry, kTwin, kThistle})
+        EXPECT_TRUE(holds(tight, shooter)) << shooter;
+    // With one blocker owned there is room: the converter comes with the plain shooter it
+    // converts.
+    const std::vector<int> oneWall = {kBerry, kDaisy, kGourd, kMine,   kMoss,
+                                      kTwin,  kLobber, kPepper, kThistle};
+    const std::vector<int> roomy = bot.ChooseHand(oneWall, 8);
+    EXPECT_TRUE(holds(roomy, kPepper));
+    EXPECT_TRUE(holds(roomy, kBerry) || holds(roomy, kTwin));
 }
 
 }  // namespace
