@@ -42,7 +42,7 @@ std::string ABMgr::PathUrl() const {
 
 void ABMgr::LoadResAsync(std::string_view abName, std::string_view resName, std::type_index type,
                          std::function<void(Resource)> callBack, bool isSync) {
-    Start(
+    StartRequest(
         abName, resName, type,
         [type, cb = std::move(callBack)](std::shared_ptr<void> r) {
             if (cb) cb(Resource{type, std::move(r)});
@@ -55,8 +55,8 @@ void ABMgr::LoadResAsync(std::string_view abName, std::string_view resName,
     LoadResAsync(abName, resName, TypeForName(resName), std::move(callBack), isSync);
 }
 
-void ABMgr::Start(std::string_view abName, std::string_view resName, std::type_index type,
-                  Deliver deliver, bool isSync) {
+void ABMgr::StartRequest(std::string_view abName, std::string_view resName, std::type_index type,
+                         Deliver deliver, bool isSync) {
     Request request{
         std::string(abName), std::string(resName), type, std::move(deliver), isSync, false};
     // A name that would leave its folder never reaches the table of bundles.

@@ -71,7 +71,7 @@ public:
     template <class T>
     void LoadResAsync(std::string_view abName, std::string_view resName,
                       std::function<void(std::shared_ptr<T>)> callBack, bool isSync) {
-        Start(
+        StartRequest(
             abName, resName, typeid(T),
             [cb = std::move(callBack)](std::shared_ptr<void> r) {
                 if (cb) cb(std::static_pointer_cast<T>(std::move(r)));
@@ -111,8 +111,8 @@ private:
         bool refused = false;  // a name would leave its folder
     };
 
-    void Start(std::string_view abName, std::string_view resName, std::type_index type,
-               Deliver deliver, bool isSync);
+    void StartRequest(std::string_view abName, std::string_view resName, std::type_index type,
+                      Deliver deliver, bool isSync);
     engine::Routine LoadRoutine(Request request);
     // Opens the main bundle and reads the manifest when that has not happened yet; false when
     // the manifest is unavailable.
