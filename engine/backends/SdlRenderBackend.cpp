@@ -514,6 +514,18 @@ SDL_FRect SdlRenderBackend::RunBounds(const Planned& p, const PictureParts::Cell
     return cells_.empty() ? SDL_FRect{0, 0, 0, 0} : Bounds(cells_[0].corners, view);
 }
 
+namespace {
+
+// The whole pixel boundary nearest to an edge at v (target pixels); false when v lies on a
+// pixel centre, where no boundary is nearer than the other.
+bool PixelEdge(float v, float& edge) {
+    if (std::abs(v - std::floor(v) - 0.5f) < 1e-3f) return false;
+    edge = std::round(v);
+    return true;
+}
+
+}  // namespace
+
 bool SdlRenderBackend::PlaceExact(Planned& p, const TargetView& view) {
     Vec2* c = p.corners;
     const Vec2* uv = p.uv;
@@ -529,13 +541,19 @@ bool SdlRenderBackend::PlaceExact(Planned& p, const TargetView& view) {
         std::abs(texH - wholeH) > 1e-3f) {
         return false;
     }
+    // Each edge to the pixel boundary beside the last pixel centre it takes in, so the picture
+    // covers the pixels it would have covered (a picture it meets still meets it); the far edge
+    // may then reach one pixel further, never less far. An edge on a pixel centre is left to the
+    // rasteriser's rule, as a neighbour drawn filtered leaves it.
     const float left = std::min(c[0].x, c[1].x), right = std::max(c[0].x, c[1].x);
     const float top = std::min(c[0].y, c[3].y), bottom = std::max(c[0].y, c[3].y);
-    const float pixelsW = (right - left) * view.scale, pixelsH = (bottom - top) * view.scale;
-    if (std::abs(pixelsW - wholeW) > 1.0f || std::abs(pixelsH - wholeH) > 1.0f) return false;
-    // Whole target pixels from the nearest one to the quad's corner, back in design pixels.
-    const float x0 = std::round(view.x + left * view.scale);
-    const float y0 = std::round(view.y + top * view.scale);
+    float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    if (!PixelEdge(view.x + left * view.scale, x0) || !PixelEdge(view.x + right * view.scale, x1) ||
+        !PixelEdge(view.y + top * view.scale, y0) || !PixelEdge(view.y + bottom * view.scale, y1)) {
+        return false;
+    }
+    if (wholeW - (x1 - x0) != 0.0f && wholeW - (x1 - x0) != 1.0f) return false;
+    if (wholeH - (y1 - y0) != 0.0f && wholeH - (y1 - y0) != 1.0f) return false;
     const float l = (x0 - view.x) / view.scale, r = (x0 + wholeW - view.x) / view.scale;
     const float t = (y0 - view.y) / view.scale, b = (y0 + wholeH - view.y) / view.scale;
     const bool mirroredX = c[1].x < c[0].x, mirroredY = c[3].y < c[0].y;

@@ -35,9 +35,11 @@
 //   the raster is its size rounded up) is placed on whole target pixels at exactly that size and
 //   sampled nearest, which a software rasteriser does at far less cost than filtering four texels
 //   a pixel; the art's own anti-aliased edges stay as rasterised (filtering would only blur them
-//   by the fraction of a pixel it was placed off). The picture moves by under half a pixel.
-//   Turned, scaled and cut pictures are filtered as before. Not on SDL's software renderer, whose
-//   upright copies are whole-pixel blits already.
+//   by the fraction of a pixel it was placed off). Its edges go to the pixel boundaries nearest
+//   them, so it covers every pixel it would have covered and a picture it meets still meets it
+//   (its far edge may reach one pixel further); an edge on a pixel centre, where the rasteriser's
+//   rule decides, leaves the picture filtered. Turned, scaled and cut pictures are filtered as
+//   before. Not on SDL's software renderer, whose upright copies are whole-pixel blits already.
 
 #include <SDL.h>
 
@@ -151,7 +153,7 @@ private:
     // The target rectangle of a run of a planned command's cells.
     SDL_FRect RunBounds(const Planned& p, const PictureParts::CellRun& run, const TargetView& view);
     // Places a planned picture texel for pixel when it is drawn upright at its raster's size
-    // (within a pixel); true when it was.
+    // (within a pixel) and none of its edges lies on a pixel centre; true when it was.
     static bool PlaceExact(Planned& p, const TargetView& view);
     // Sets how a texture is sampled for the next draw (queued draws are sent first: SDL applies
     // a texture's scale mode to the device at once, not with each draw).

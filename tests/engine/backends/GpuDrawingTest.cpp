@@ -182,8 +182,9 @@ TEST_F(GpuDrawing, InTheWindowTheCopiedBackdropAndTheCrowdOverItAreAsThePlainDra
 }
 
 // Stripes one texel wide: where a picture is sampled texel for pixel every pixel is one of the
-// two colours, where it is filtered some are a mix.
-TEST_F(GpuDrawing, AnUprightPictureAtItsRasterSizeIsCopiedTexelForPixelWhereverItIsPlaced) {
+// two colours, where it is filtered some are a mix. Placed texel for pixel, a picture still
+// meets the picture beside it: no pixel between them is left undrawn.
+TEST_F(GpuDrawing, AnUprightPictureAtItsRasterSizeIsCopiedTexelForPixelAndStillMeetsItsNeighbour) {
     std::string svg =
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"40\" "
         "viewBox=\"0 0 40 40\"><rect width=\"40\" height=\"40\" fill=\"#FFFFFF\"/>";
@@ -224,13 +225,43 @@ TEST_F(GpuDrawing, AnUprightPictureAtItsRasterSizeIsCopiedTexelForPixelWhereverI
         }
         return row;
     };
-    for (const float x : {300.0f, 300.4f, 300.75f, 301.2f}) {
+    for (const float x : {300.0f, 300.4f, 300.6f, 301.2f}) {
         const Row row = draw(x, 200.3f + x / 7.0f, 60.0f);
         EXPECT_EQ(row.mixed, 0) << "at " << x;
         EXPECT_GE(row.red, 17) << "at " << x;  // every other pixel of the 38 read
     }
     // Drawn larger than its raster (a picture being scaled up by an animation): filtered.
     EXPECT_GT(draw(300.4f, 200.3f, 90.0f).mixed, 10);
+
+    // A plank stretched from a small raster (filtered) with the stripes right of it, their
+    // shared edge on a pixel centre (300.75 design pixels: 200.5) and off one: every pixel
+    // across the edge is the plank's or the stripes', none the black behind them.
+    const engine::Sprite plank = engine::SpriteLibrary::FromMemory(
+        "test/plank.svg",
+        Bytes("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\">"
+              "<rect width=\"8\" height=\"8\" fill=\"#3060F0\"/></svg>"),
+        engine::SpriteFormat::Svg, 100.0f);
+    for (const float edge : {300.75f, 300.6f, 301.5f}) {
+        engine::DrawList list;
+        list.SetClearColor({0.0f, 0.0f, 0.0f, 1.0f});
+        list.AddImage(
+            {.sprite = plank, .dest = {edge - 90.0f, 150.0f, 90.0f, 60.0f}, .rasterScale = 0.2f});
+        list.AddImage(
+            {.sprite = stripes, .dest = {edge, 150.0f, 60.0f, 60.0f}, .rasterScale = 1.0f});
+        EXPECT_TRUE(backend.Draw(list, view, nullptr, target_));
+        const int at = static_cast<int>(edge * view.scale);
+        std::vector<Uint32> line(8);
+        const SDL_Rect rect{at - 4, static_cast<int>(180.0f * view.scale), 8, 1};
+        EXPECT_EQ(SDL_RenderReadPixels(renderer_, &rect, SDL_PIXELFORMAT_ARGB8888, line.data(),
+                                       rect.w * 4),
+                  0);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        for (size_t i = 0; i < line.size(); ++i) {
+            const Uint32 p = line[i];
+            EXPECT_GT(((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF), 0x60u)
+                << "edge at " << edge << ": pixel " << rect.x + static_cast<int>(i) << " is bare";
+        }
+    }
 }
 
 }  // namespace
